@@ -1,8 +1,11 @@
 // Reads the module's settings from the registry key that the "regpath" option names.
 #pragma once
 
+#include "platform/registry.h"
+
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +24,12 @@ public:
 
     // The sub-key of a camera slot or board: "01" for index 0.
     static std::string numbered_key(int index);
+
+private:
+    std::optional<platform::registry_key> open(std::string_view sub_key) const;
+
+    platform::registry_root root_ = platform::registry_root::current_user;
+    std::string path_;
 };
 
 } // namespace svpcdig
