@@ -17,6 +17,8 @@ set(CMAKE_SHARED_MODULE_PREFIX "")
 
 include_directories(${PROJECT_SOURCE_DIR})
 add_compile_options("$<$<COMPILE_LANGUAGE:C,CXX>:-Wall;-Wextra;-Wshadow;-Wconversion;-Werror>")
+# GCC 12 sees overlapping copies in ordinary std::string code when it optimises (its bug 105329).
+add_compile_options($<$<COMPILE_LANG_AND_ID:CXX,GNU>:-Wno-restrict>)
 
 # Exposure counts are truncated quotients, so the last bit of a double shows on the serial line:
 # no fused multiply-add, and no x87 excess precision.
