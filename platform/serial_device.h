@@ -32,10 +32,18 @@ public:
     serial_device(const serial_device&) = delete;
     serial_device& operator=(const serial_device&) = delete;
 
-    // Takes the device for this process alone, empties its queues and raises DTR.
+    // Takes the device for this process alone.
     // On Linux the name "COM1" leads to the terminal device in the environment variable SIVO_COM1, and so
     // on; a name that begins with '/' is the device itself.
-    bool open(const std::string& name, const line_settings& settings);
+    bool open(const std::string& name);
+    // Empties the queues, applies the settings and raises DTR.
+    bool set_up(const line_settings& settings);
+    // Both steps; the device is closed again if the second fails.
+    bool open(const std::string& name, const line_settings& settings) {
+        if (open(name) && !set_up(settings))
+            close();
+        return is_open();
+    }
     // Drops DTR, and ends a waiting `read`.
     void close();
     bool is_open() const;

@@ -29,25 +29,6 @@ std::optional<speed_t> speed_of(std::uint32_t baud_rate) {
     return std::nullopt;
 }
 
-bool set_up(int port, const line_settings& settings) {
-    constexpr unsigned fewest_data_bits = 5;
-    constexpr tcflag_t sizes[] = {CS5, CS6, CS7, CS8};
-    constexpr tcflag_t parities[] = {0, PARENB | PARODD, PARENB, PARENB | CMSPAR | PARODD, PARENB | CMSPAR};
-    const unsigned size = settings.data_bits - fewest_data_bits;
-    const auto speed = speed_of(settings.baud_rate);
-    termios state{};
-    if (!speed || size >= std::size(sizes) || tcgetattr(port, &state) != 0)
-        return false;
-
-    cfmakeraw(&state);
-    // The system raises DTR as the device opens, and HUPCL drops it as the device closes.
-    state.c_cflag = CREAD | CLOCAL | HUPCL | sizes[size] | parities[static_cast<int>(settings.parity)] |
-                    (settings.stop_bits == stop_bits::one ? 0 : CSTOPB);
-    cfsetspeed(&state, *speed);
-    // A pseudo-terminal takes the rest, but reports that it has neither parity nor short characters.
-    return (tcsetattr(port, TCSANOW, &state) == 0 || errno == EINVAL) && tcflush(port, TCIOFLUSH) == 0;
-}
-
 std::optional<std::size_t> transferred(ssize_t count) {
     if (count > 0)
         return count;
@@ -70,14 +51,33 @@ serial_device::serial_device() : native_(std::make_unique<native>()) {}
 
 serial_device::~serial_device() = default;
 
-bool serial_device::open(const std::string& name, const line_settings& settings) {
+bool serial_device::open(const std::string& name) {
     close();
     native_->closing.reset();
     native_->port.reset(::open(device_path(name).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
-    if (is_open() &&
-        (flock(native_->port.get(), LOCK_EX | LOCK_NB) != 0 || !set_up(native_->port.get(), settings)))
+    if (flock(native_->port.get(), LOCK_EX | LOCK_NB) != 0)
         close();
     return is_open();
+}
+
+bool serial_device::set_up(const line_settings& settings) {
+    constexpr unsigned fewest_data_bits = 5;
+    constexpr tcflag_t sizes[] = {CS5, CS6, CS7, CS8};
+    constexpr tcflag_t parities[] = {0, PARENB | PARODD, PARENB, PARENB | CMSPAR | PARODD, PARENB | CMSPAR};
+    const unsigned size = settings.data_bits - fewest_data_bits;
+    const auto speed = speed_of(settings.baud_rate);
+    const int port = native_->port.get();
+    termios state{};
+    if (!speed || size >= std::size(sizes) || tcgetattr(port, &state) != 0)
+        return false;
+
+    cfmakeraw(&state);
+    // The system raises DTR as the device opens, and HUPCL drops it as the device closes.
+    state.c_cflag = CREAD | CLOCAL | HUPCL | sizes[size] | parities[static_cast<int>(settings.parity)] |
+                    (settings.stop_bits == stop_bits::one ? 0 : CSTOPB);
+    cfsetspeed(&state, *speed);
+    // A pseudo-terminal takes the rest, but reports that it has neither parity nor short characters.
+    return (tcsetattr(port, TCSANOW, &state) == 0 || errno == EINVAL) && tcflush(port, TCIOFLUSH) == 0;
 }
 
 void serial_device::close() {

@@ -56,15 +56,6 @@ bool raise_dtr(HANDLE port) {
     return EscapeCommFunction(port, SETDTR) || GetLastError() == ERROR_NOT_SUPPORTED;
 }
 
-bool set_up(HANDLE port, const line_settings& settings) {
-    COMMTIMEOUTS timeouts{};
-    timeouts.ReadIntervalTimeout = read_interval_ms;
-    timeouts.WriteTotalTimeoutMultiplier = write_ms_per_byte;
-    return SetCommMask(port, EV_RXCHAR) && SetupComm(port, driver_queue_size, driver_queue_size) &&
-           PurgeComm(port, purge_everything) && SetCommTimeouts(port, &timeouts) &&
-           set_line_state(port, settings) && raise_dtr(port);
-}
-
 std::optional<std::size_t> transferred(HANDLE port, OVERLAPPED& operation) {
     DWORD count = 0;
     while (!GetOverlappedResult(port, &operation, &count, TRUE))
@@ -96,14 +87,22 @@ serial_device::~serial_device() {
     close();
 }
 
-bool serial_device::open(const std::string& name, const line_settings& settings) {
+bool serial_device::open(const std::string& name) {
     close();
     native_->closing.reset();
     native_->port = CreateFileA(device_path(name).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OVERLAPPED, nullptr);
-    if (is_open() && !set_up(native_->port, settings))
-        close();
     return is_open();
+}
+
+bool serial_device::set_up(const line_settings& settings) {
+    const HANDLE port = native_->port;
+    COMMTIMEOUTS timeouts{};
+    timeouts.ReadIntervalTimeout = read_interval_ms;
+    timeouts.WriteTotalTimeoutMultiplier = write_ms_per_byte;
+    return SetCommMask(port, EV_RXCHAR) && SetupComm(port, driver_queue_size, driver_queue_size) &&
+           PurgeComm(port, purge_everything) && SetCommTimeouts(port, &timeouts) &&
+           set_line_state(port, settings) && raise_dtr(port);
 }
 
 void serial_device::close() {
