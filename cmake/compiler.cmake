@@ -28,6 +28,9 @@ if(WIN32)
     add_compile_options("$<$<COMPILE_LANGUAGE:C,CXX>:-msse2;-mfpmath=sse;-mstackrealign>")
     add_compile_definitions(NOMINMAX)
     add_link_options(-static)
+elseif(CMAKE_CXX_COMPILER_ID STREQUAL GNU)
+    # One "unique" symbol from the standard library's headers would keep a library from ever unloading.
+    add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fno-gnu-unique>)
 endif()
 
 set(SIVO_SANITIZE "" CACHE STRING "Sanitizers to build with, as -fsanitize takes them")
