@@ -43,5 +43,7 @@ std::string own_file_name();
 std::string own_folder();
 // The FileVersion text of the version record's first translation. Linux files have no such record.
 std::optional<std::string> own_file_version();
+// A text of the string table, which Linux files lack too.
+std::optional<std::string> own_resource_string(unsigned id);
 
 } // namespace platform

@@ -65,4 +65,8 @@ std::optional<std::string> own_file_version() {
     return std::nullopt;
 }
 
+std::optional<std::string> own_resource_string(unsigned) {
+    return std::nullopt;
+}
+
 } // namespace platform

@@ -62,4 +62,11 @@ std::string own_file_name() {
     return path;
 }
 
+std::optional<std::string> own_resource_string(unsigned id) {
+    char text[1024];
+    if (!LoadStringA(static_cast<HINSTANCE>(own_module_handle()), id, text, sizeof text))
+        return std::nullopt;
+    return text;
+}
+
 } // namespace platform
