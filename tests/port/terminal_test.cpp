@@ -31,6 +31,10 @@ struct Terminal : port_fixture {
     platform::event arrived{platform::reset_mode::automatic};
 };
 
+TEST_F(Terminal, NobodyElseGetsTheDevice) {
+    EXPECT_FALSE(platform::serial_device{}.open(port->get_port_name()));
+}
+
 TEST_F(Terminal, LinesComeOneByOneAndCutToLength) {
     deliver("one\r\r" + std::string(70, 'x') + "\rtwo\n\rha");
     for (const std::string& line :
