@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <limits>
 #include <new>
-#include <numeric>
 
 namespace svpcdig {
 namespace {
@@ -40,8 +39,6 @@ std::unique_ptr<frame_ring> frame_ring::allocate(const frame_layout& layout, int
 
     ring->buffers_ = divide(ring->ring_memory_.get(), buffers, layout.frame_bytes());
     ring->frames_.resize(static_cast<std::size_t>(count));
-    ring->owned_.resize(ring->buffers_.size());
-    std::iota(ring->owned_.begin(), ring->owned_.end(), 0);
     return ring->choose_board_buffers(limits) ? std::move(ring) : nullptr;
 } catch (const std::bad_alloc&) {
     return nullptr;
@@ -92,41 +89,57 @@ bool frame_ring::keep_board_buffers(int count) {
     return true;
 }
 
-void frame_ring::commit_board_buffers() {
-    if (attached_ && !copy_mode_)
-        return; // the caller's memory is not ours to write
-    for (void* buffer : board_buffers_)
-        for (std::int64_t offset = 0; offset < layout_.frame_bytes(); offset += page_bytes)
-            static_cast<volatile std::uint8_t*>(buffer)[offset] = 0;
+void frame_ring::commit_memory() {
+    const auto touch = [](const memory& block, std::int64_t bytes) {
+        for (std::int64_t offset = 0; block && offset < bytes; offset += page_bytes)
+            static_cast<volatile std::uint8_t*>(block.get())[offset] = 0;
+    };
+    touch(ring_memory_, std::ssize(buffers_) * layout_.frame_bytes());
+    touch(board_memory_, std::ssize(board_buffers_) * layout_.frame_bytes());
 }
 
-std::uint8_t* frame_ring::address(int buffer) const {
-    return static_cast<std::uint8_t*>(buffers_[static_cast<std::size_t>(buffer)]);
+std::vector<void*> frame_ring::buffers_to_grab(const void* being_read, const void* also_being_read) const {
+    std::vector<void*> buffers = board_buffers_;
+    std::erase(buffers, being_read);
+    std::erase(buffers, also_being_read);
+    return buffers;
 }
 
-std::optional<int> frame_ring::copy_target(int frame, std::optional<int> held,
-                                           std::optional<int> also_held) const {
+void frame_ring::begin_grab(std::vector<void*> buffers) {
+    grabbed_buffers_ = std::move(buffers);
+    std::ranges::fill(frames_, nullptr);
+}
+
+void* frame_ring::grabbed_buffer(int index) const {
+    const auto position = static_cast<std::size_t>(index);
+    return position < grabbed_buffers_.size() ? grabbed_buffers_[position] : nullptr;
+}
+
+std::optional<int> frame_ring::index_in_grab(const void* buffer) const {
+    const auto found = std::ranges::find(grabbed_buffers_, buffer);
+    if (found == grabbed_buffers_.end())
+        return std::nullopt;
+    return static_cast<int>(found - grabbed_buffers_.begin());
+}
+
+void* frame_ring::copy_target(int frame, const void* being_read, const void* also_being_read) const {
     if (attached_)
-        return frame;
-    for (const int spare : std::span{owned_}.last(spare_buffers))
-        if (spare != held && spare != also_held)
+        return buffers_[static_cast<std::size_t>(frame)];
+    for (void* spare : std::span{buffers_}.last(spare_buffers))
+        if (spare != being_read && spare != also_being_read)
             return spare;
-    return std::nullopt;
+    return nullptr;
 }
 
-void frame_ring::publish(int frame, int buffer) {
+void frame_ring::publish(int frame, void* buffer) {
     const auto index = static_cast<std::size_t>(frame);
     if (!copy_mode_) {
         // A board that had to pass over locked buffers may have come round early, and overwritten a frame.
-        std::ranges::replace(frames_, std::optional{buffer}, std::optional<int>{});
+        std::ranges::replace(frames_, buffer, nullptr);
     } else if (!attached_) {
-        std::swap(owned_[index], *std::ranges::find(std::span{owned_}.last(spare_buffers), buffer));
+        std::swap(buffers_[index], *std::ranges::find(std::span{buffers_}.last(spare_buffers), buffer));
     }
     frames_[index] = buffer;
-}
-
-void frame_ring::forget_frames() {
-    std::ranges::fill(frames_, std::optional<int>{});
 }
 
 } // namespace svpcdig

@@ -39,17 +39,23 @@ public:
     std::span<void* const> board_buffers() const { return board_buffers_; }
     // Makes do with the first `count` board buffers. False if they are too few.
     bool keep_board_buffers(int count);
-    // Touches every page, so that the first frames do not wait for the system to provide it.
-    void commit_board_buffers();
+    // Touches every page, since frames would be lost while the system provides them during the first cycle.
+    void commit_memory();
 
-    // Buffers are known by their index, which in direct mode is also the board's.
-    std::uint8_t* address(int buffer) const;
-    // Nothing until the frame is recorded.
-    std::optional<int> buffer_of(int frame) const { return frames_[static_cast<std::size_t>(frame)]; }
-    // Copy mode: the buffer for the next copy of `frame`. Nothing while the readers hold every spare.
-    std::optional<int> copy_target(int frame, std::optional<int> held, std::optional<int> also_held) const;
-    void publish(int frame, int buffer);
-    void forget_frames();
+    // The board buffers for a new grab. Those being read are left out: the board could reach them before
+    // anyone can tell it not to.
+    std::vector<void*> buffers_to_grab(const void* being_read, const void* also_being_read) const;
+    // Forgets the frames of the grab before.
+    void begin_grab(std::vector<void*> buffers);
+    // The board knows a buffer by its index in the grab. Null and nothing for what is not in it.
+    void* grabbed_buffer(int index) const;
+    std::optional<int> index_in_grab(const void* buffer) const;
+
+    // Null until the frame is recorded.
+    void* buffer_of(int frame) const { return frames_[static_cast<std::size_t>(frame)]; }
+    // Copy mode: the buffer for the next copy of `frame`. Null while every spare is being read.
+    void* copy_target(int frame, const void* being_read, const void* also_being_read) const;
+    void publish(int frame, void* buffer);
 
     // Room for a frame in any data type or bits type of its format. An attached ring has none.
     std::uint8_t* data_buffer() const { return data_buffer_.get(); }
@@ -68,10 +74,10 @@ private:
     bool attached_ = false;
     bool copy_mode_ = false;
     memory ring_memory_, board_memory_, data_buffer_, bits_buffer_;
-    std::vector<void*> buffers_, board_buffers_;
-    std::vector<std::optional<int>> frames_;
-    // Copy mode, allocated: the buffer that each frame owns, recorded or not, and then the spares.
-    std::vector<int> owned_;
+    // In copy mode, the buffer that each frame owns, recorded or not, and then the spares.
+    std::vector<void*> buffers_;
+    std::vector<void*> board_buffers_, grabbed_buffers_;
+    std::vector<void*> frames_;
 };
 
 } // namespace svpcdig

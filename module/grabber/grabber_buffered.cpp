@@ -106,7 +106,7 @@ bool grabber_buffered::install(std::unique_ptr<frame_ring> ring, int readout_kin
         release_dmabuffer();
         return set_error(too_few_buffers);
     }
-    ring->commit_board_buffers();
+    ring->commit_memory();
 
     const std::scoped_lock state{state_lock_};
     ring_size_ = ring->size();
@@ -145,14 +145,14 @@ bool grabber_buffered::begin_capture(capture_mode mode) {
         // In one step with the start of the board, so that nobody locks a frame that it is overwriting.
         const std::scoped_lock state{state_lock_};
         const auto frames = mode == capture_mode::snap ? std::optional{ring_size_} : std::nullopt;
-        if (!start_grab(ring_->board_buffers(), frames))
+        auto buffers = ring_->buffers_to_grab(data_reader_.buffer, bits_reader_.buffer);
+        if (!start_grab(buffers, frames))
             return false;
+        ring_->begin_grab(std::move(buffers));
+        data_reader_.held_on_board = bits_reader_.held_on_board = std::nullopt;
         mode_ = mode;
         capturing_ = true;
         stop_capture_ = false;
-        protect(data_reader_);
-        protect(bits_reader_);
-        ring_->forget_frames();
         captured_count_ = 0;
         frame_ready_event_.reset();
         cycle_end_event_.reset();
@@ -194,7 +194,7 @@ void grabber_buffered::capture_thread_loop() {
             state.unlock();
             platform::yield();
             const auto filled = wait_buffer_filled();
-            const bool usable = filled && *filled < std::ssize(ring.board_buffers());
+            const bool usable = filled && ring.grabbed_buffer(*filled);
             // A broken board may answer at once, and this thread outranks all others.
             if (!usable)
                 platform::sleep_ms(empty_wait_pause_ms);
@@ -218,22 +218,22 @@ void grabber_buffered::record_frame(std::unique_lock<std::mutex>& state, frame_r
         state.lock();
     }
 
-    std::optional<int> buffer = board_buffer;
+    void* const filled = ring.grabbed_buffer(board_buffer);
+    void* buffer = filled;
     if (ring.is_copy_mode()) {
         // The display lock holds its buffer only while it converts, so this wait is short.
         state_changed_.wait(state, [&] {
             buffer = ring.copy_target(frame, data_reader_.buffer, bits_reader_.buffer);
-            return buffer.has_value();
+            return buffer != nullptr;
         });
         state.unlock();
         hold_buffer(board_buffer);
-        std::memcpy(ring.address(*buffer), ring.board_buffers()[static_cast<std::size_t>(board_buffer)],
-                    static_cast<std::size_t>(ring.layout().frame_bytes()));
+        std::memcpy(buffer, filled, static_cast<std::size_t>(ring.layout().frame_bytes()));
         release_buffer(board_buffer);
         state.lock();
     }
 
-    ring.publish(frame, *buffer);
+    ring.publish(frame, buffer);
     ++captured_count_;
     frame_ready_event_.set();
     if (ends_cycle)

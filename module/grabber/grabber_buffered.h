@@ -37,7 +37,8 @@ public:
     void unlock_bits() override { unlock(bits_reader_); }
 
 protected:
-    // The board. These come one at a time, and only the first two while the board is not taken.
+    // What a board class supplies. These are called one at a time, and all but the first two only while
+    // there is a capture module.
     virtual board_limits dma_limits() const = 0;
     virtual bool create_capture_module() = 0;
     virtual void release_capture_module() = 0;
@@ -49,7 +50,8 @@ protected:
     virtual bool start_grab(std::span<void* const> buffers, std::optional<int> frames) = 0;
     virtual void settle_grab() = 0;
 
-    // These may run beside each other, but not beside `start_grab`.
+    // These may run beside each other, but not beside `start_grab`. The board leaves a filled buffer alone
+    // until the next wait, and a held one until it is released.
     virtual void stop_grab() = 0;
     virtual std::optional<int> wait_buffer_filled() = 0;
     virtual void hold_buffer(int buffer) = 0;
@@ -62,8 +64,8 @@ private:
     struct reader {
         std::mutex turn; // held during a lock operation, since there is one conversion buffer
         bool locked = false;
-        std::optional<int> buffer; // the ring's buffer that is being read
-        bool held_on_board = false;
+        const void* buffer = nullptr; // the ring's buffer that is being read
+        std::optional<int> held_on_board;
     };
 
     // Under `control_lock_`.
@@ -79,9 +81,8 @@ private:
     // Under `state_lock_`.
     int newest_frame() const;
     bool has_ring_for(const image_settings& settings) const;
-    std::optional<int> recorded_buffer(int frame) const;
-    void begin_reading(reader& who, int buffer);
-    void protect(reader& who);
+    void* recorded_buffer(int frame) const;
+    void begin_reading(reader& who, const void* buffer);
     void end_reading(reader& who);
 
     void unlock(reader& who);

@@ -6,13 +6,14 @@
 namespace svpcdig {
 namespace {
 
-pixel_converter converter_for(const frame_ring& ring, int buffer, std::uint8_t* destination, int row_bytes) {
+pixel_converter converter_for(const frame_layout& layout, const void* frame, std::uint8_t* destination,
+                              int row_bytes) {
     return {.destination = destination,
             .destination_step = row_bytes,
-            .source = ring.address(buffer),
-            .source_step = ring.layout().stored_row_bytes(),
-            .width = ring.layout().width,
-            .height = ring.layout().height};
+            .source = static_cast<const std::uint8_t*>(frame),
+            .source_step = layout.stored_row_bytes(),
+            .width = layout.width,
+            .height = layout.height};
 }
 
 } // namespace
@@ -30,18 +31,18 @@ std::optional<locked_frame> grabber_buffered::lock_data(int frame) {
         return refuse(SIVO_ERR_NOT_READY);
     if (captured_count_ == 0)
         return refuse(SIVO_ERR_BUSY);
-    const auto buffer = recorded_buffer(frame);
+    void* const buffer = recorded_buffer(frame);
     if (!buffer)
         return std::nullopt;
     if (converts && !kernel)
         return refuse(SIVO_ERR_UNKNOWN_DATA_TRANSFER);
 
-    begin_reading(data_reader_, *buffer);
+    begin_reading(data_reader_, buffer);
     if (!converts)
-        return locked_frame{.top = ring_->address(*buffer), .row_step = layout.stored_row_bytes()};
+        return locked_frame{.top = buffer, .row_step = layout.stored_row_bytes()};
 
     const int row_bytes = layout.data_row_bytes(settings.data_type);
-    const pixel_converter job = converter_for(*ring_, *buffer, ring_->data_buffer(), row_bytes);
+    const pixel_converter job = converter_for(layout, buffer, ring_->data_buffer(), row_bytes);
     state.unlock();
     kernel(job);
     state.lock();
@@ -59,15 +60,15 @@ std::optional<locked_frame> grabber_buffered::lock_bits(int frame) {
         return refuse(SIVO_ERR_NOT_READY);
     if (captured_count_ == 0)
         return refuse(SIVO_ERR_INVALID_PARAMETER);
-    const auto buffer = recorded_buffer(frame);
+    void* const buffer = recorded_buffer(frame);
     if (!buffer)
         return std::nullopt;
     if (!kernel)
         return refuse(SIVO_ERR_UNKNOWN_BITS_TRANSFER);
 
-    begin_reading(bits_reader_, *buffer);
+    begin_reading(bits_reader_, buffer);
     const int row_bytes = settings.layout.bits_row_bytes(settings.bits_type);
-    pixel_converter job = converter_for(*ring_, *buffer, ring_->bits_buffer(), row_bytes);
+    pixel_converter job = converter_for(settings.layout, buffer, ring_->bits_buffer(), row_bytes);
     state.unlock();
     display().read([&](const std::uint8_t* table) {
         job.table = table;
@@ -94,37 +95,36 @@ bool grabber_buffered::has_ring_for(const image_settings& settings) const {
     return ring_ && settings.is_usable() && ring_->layout() == settings.layout;
 }
 
-std::optional<int> grabber_buffered::recorded_buffer(int frame) const {
+// Null, with its code stored, for a frame that is not there.
+void* grabber_buffered::recorded_buffer(int frame) const {
     const int index = frame == SIVO_NEWEST_FRAME ? newest_frame() : frame;
-    if (index < 0)
-        return refuse(SIVO_ERR_INVALID_PARAMETER);
-    if (!ring_)
-        return refuse(SIVO_ERR_NOT_READY);
-    if (index >= ring_->size())
-        return refuse(SIVO_ERR_INVALID_PARAMETER);
-    const auto buffer = ring_->buffer_of(index);
-    return buffer ? buffer : refuse(SIVO_ERR_BUSY);
+    if (index < 0 || (ring_ && index >= ring_->size()))
+        set_error(SIVO_ERR_INVALID_PARAMETER);
+    else if (!ring_)
+        set_error(SIVO_ERR_NOT_READY);
+    else if (!ring_->buffer_of(index))
+        set_error(SIVO_ERR_BUSY);
+    else
+        return ring_->buffer_of(index);
+    return nullptr;
 }
 
-void grabber_buffered::begin_reading(reader& who, int buffer) {
+void grabber_buffered::begin_reading(reader& who, const void* buffer) {
     end_reading(who);
     who.locked = true;
     who.buffer = buffer;
-    protect(who);
-}
-
-// In direct mode a running board would come round to the buffer and tear the frame under the reader.
-void grabber_buffered::protect(reader& who) {
-    who.held_on_board = who.buffer && capturing_ && !ring_->is_copy_mode();
+    // In direct mode a running board would come round to the buffer and tear the frame under the reader.
+    if (capturing_)
+        who.held_on_board = ring_->index_in_grab(buffer);
     if (who.held_on_board)
-        hold_buffer(*who.buffer);
+        hold_buffer(*who.held_on_board);
 }
 
 void grabber_buffered::end_reading(reader& who) {
     if (who.held_on_board)
-        release_buffer(*who.buffer);
-    who.held_on_board = false;
-    who.buffer.reset();
+        release_buffer(*who.held_on_board);
+    who.held_on_board.reset();
+    who.buffer = nullptr;
     state_changed_.notify_all();
 }
 
