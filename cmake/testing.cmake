@@ -47,8 +47,6 @@ function(sivo_add_test name)
         return()
     endif()
 
-    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/win32/no_debug_output.cpp)
-
     # Starting a process under Wine takes seconds, so a program runs all its tests in one.
     set(command ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${name}>)
     set(resources "")

@@ -34,11 +34,10 @@
 #define SIVO_ERR_NOT_SUPPORTED   SIVO_CODE(0x80000F03)
 #define SIVO_ERR_BINNING_COMMAND SIVO_CODE(0x80000FF1) /* a K2315-31 refused a binning command */
 
-#define SIVO_ERR_OPEN_FAILED        SIVO_CODE(0x80001001)
-#define SIVO_ERR_OPEN_BUS_FAILED    SIVO_CODE(0x81001001)
-#define SIVO_ERR_OPEN_CAMERA_FAILED SIVO_CODE(0x82001001)
-#define SIVO_ERR_READ_CAMERA_FAILED SIVO_CODE(0x83001002)  /* the camera refused, or its reply made no sense \
-                                                            */
+#define SIVO_ERR_OPEN_FAILED         SIVO_CODE(0x80001001)
+#define SIVO_ERR_OPEN_BUS_FAILED     SIVO_CODE(0x81001001)
+#define SIVO_ERR_OPEN_CAMERA_FAILED  SIVO_CODE(0x82001001)
+#define SIVO_ERR_READ_CAMERA_FAILED  SIVO_CODE(0x83001002) /* refused, or the reply made no sense */
 #define SIVO_ERR_WRITE_CAMERA_FAILED SIVO_CODE(0x83001003) /* the command was not sent, or no reply came */
 
 /* sivo_allocframe: the board could not be given three buffers. */
