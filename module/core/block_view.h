@@ -28,7 +28,9 @@ public:
 
     std::size_t size() const { return size_; }
     std::uint32_t id() const { return header().id; }
-    std::uint32_t input_mask() const { return header().input_mask; }
+    std::uint32_t input_mask() const { return header().input_mask ? header().input_mask : default_mask_; }
+    // What an input mask of 0 is to select.
+    void default_to(std::uint32_t mask) { default_mask_ = mask; }
 
     // Whether any of `bits` is in the input mask.
     bool asks(std::uint32_t bits) const { return (input_mask() & bits) != 0; }
@@ -67,6 +69,7 @@ private:
 
     std::byte* bytes_;
     std::size_t size_;
+    std::uint32_t default_mask_ = 0;
 };
 
 } // namespace svpcdig
