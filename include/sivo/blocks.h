@@ -17,6 +17,9 @@ typedef struct sivo_param_header {
 } sivo_param_header;
 SIVO_ASSERT_SIZE(sivo_param_header, 16);
 
+/* A model block's fields are named after the camera's commands. One that takes a letter holds its code. */
+typedef int32_t sivo_letter;
+
 #define SIVO_ID_FEATURE           0xC00001E1u
 #define SIVO_ID_FEATURE_INQUIRY   0x800001A1u
 #define SIVO_ID_SUBARRAY          0xC00001E2u

@@ -9,12 +9,6 @@ namespace {
 
 constexpr std::size_t max_text_length = 31;
 
-// A standard block that is shorter than its layout is not handled.
-template <class Layout>
-bool holds(block_view block) {
-    return block.size() >= sizeof(Layout);
-}
-
 } // namespace
 
 camera_base::camera_base(std::string_view model) : model_name_{model.substr(0, max_text_length)} {}
@@ -73,22 +67,22 @@ bool camera_base::commit_binning() {
 
 bool camera_base::set_parameter_block(block_view block) {
     switch (block.id()) {
-    case SIVO_ID_FEATURE: return holds<feature_value_block>(block) && feature_block(block, feature_set);
-    case SIVO_ID_SUBARRAY: return holds<subarray_block>(block) && set_subarray_block(block);
-    case SIVO_ID_SCAN_MODE: return holds<scan_mode_block>(block) && set_scan_mode_block(block);
+    case SIVO_ID_FEATURE: return block.holds<feature_value_block>() && feature_block(block, feature_set);
+    case SIVO_ID_SUBARRAY: return block.holds<subarray_block>() && set_subarray_block(block);
+    case SIVO_ID_SCAN_MODE: return block.holds<scan_mode_block>() && set_scan_mode_block(block);
     default: return false;
     }
 }
 
 bool camera_base::get_parameter_block(block_view block) {
     switch (block.id()) {
-    case SIVO_ID_FEATURE: return holds<feature_value_block>(block) && feature_block(block, feature_get);
-    case SIVO_ID_SUBARRAY: return holds<subarray_block>(block) && get_subarray_block(block);
-    case SIVO_ID_SCAN_MODE: return holds<scan_mode_block>(block) && get_scan_mode_block(block);
+    case SIVO_ID_FEATURE: return block.holds<feature_value_block>() && feature_block(block, feature_get);
+    case SIVO_ID_SUBARRAY: return block.holds<subarray_block>() && get_subarray_block(block);
+    case SIVO_ID_SCAN_MODE: return block.holds<scan_mode_block>() && get_scan_mode_block(block);
     case SIVO_ID_FEATURE_INQUIRY:
-        return holds<feature_inquiry_block>(block) && feature_block(block, feature_inquire);
-    case SIVO_ID_SUBARRAY_INQUIRY: return holds<subarray_inquiry_block>(block) && subarray_inquiry(block);
-    case SIVO_ID_SCAN_MODE_INQUIRY: return holds<scan_mode_inquiry_block>(block) && scan_mode_inquiry(block);
+        return block.holds<feature_inquiry_block>() && feature_block(block, feature_inquire);
+    case SIVO_ID_SUBARRAY_INQUIRY: return block.holds<subarray_inquiry_block>() && subarray_inquiry(block);
+    case SIVO_ID_SCAN_MODE_INQUIRY: return block.holds<scan_mode_inquiry_block>() && scan_mode_inquiry(block);
     default: return false;
     }
 }

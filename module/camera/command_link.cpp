@@ -58,6 +58,11 @@ double parse_time_text(std::string_view text) {
     return minutes * 60 + leading_int(seconds) + fraction;
 }
 
+std::optional<std::string_view> range_maximum(std::string_view range) {
+    const std::size_t comma = range.find(',');
+    return comma != std::string_view::npos ? std::optional{range.substr(comma + 1)} : std::nullopt;
+}
+
 std::optional<std::string> command_link::exchange(const std::string& line, std::string_view echo,
                                                   reply_check is_valid, exchange_rules rules) {
     if (line.size() > max_command_length || std::any_of(line.begin(), line.end(), is_control)) {

@@ -21,6 +21,9 @@ constexpr exchange_rules single_attempt{.attempts = 1};
 // Seconds from a camera's "minutes:seconds.fraction", of which only the seconds are required.
 double parse_time_text(std::string_view text);
 
+// What follows the comma in the reply to query_range.
+std::optional<std::string_view> range_maximum(std::string_view range);
+
 // An operation that answers false or nothing has stored the code of its last attempt.
 class command_link : public error_reporter {
 public:

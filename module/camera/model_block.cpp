@@ -2,6 +2,8 @@
 
 #include "module/camera/serial_camera.h"
 
+#include <algorithm>
+
 namespace svpcdig {
 namespace {
 
@@ -13,12 +15,12 @@ bool is_double(const field& member) {
 
 bool is_asked(const field& member, block_view block) {
     static_assert(text_bytes == sizeof(int));
-    return block.asks(member.bit, member.offset, is_double(member) ? sizeof(double) : sizeof(int));
+    return is_double(member) ? block.asks<double>(member.bit, member.offset) : block.asks<int>(member.bit, member.offset);
 }
 
 std::optional<command_value> read_value(const field& member, block_view block) {
     if (member.setting.kind == value_kind::text)
-        return read_text(block, member.offset, text_bytes);
+        return terminated_text(block.read<std::array<char, text_bytes>>(member.offset));
     if (is_double(member))
         return block.read<double>(member.offset);
     return block.read<int>(member.offset);
@@ -26,7 +28,7 @@ std::optional<command_value> read_value(const field& member, block_view block) {
 
 void write_value(const field& member, block_view block, const command_value& value) {
     if (member.setting.kind == value_kind::text)
-        write_text(block, member.offset, text_bytes, std::get<std::string>(value));
+        block.write(member.offset, padded_text<text_bytes>(std::get<std::string>(value)));
     else if (is_double(member))
         block.write(member.offset, std::get<double>(value));
     else
@@ -119,20 +121,9 @@ struct member_getter {
 
 } // namespace
 
-std::optional<std::string> read_text(block_view block, std::size_t offset, std::size_t bytes) {
-    std::string text;
-    for (std::size_t i = 0; i < bytes; ++i) {
-        const char c = block.read<char>(offset + i);
-        if (c == '\0')
-            return text;
-        text += c;
-    }
-    return std::nullopt;
-}
-
-void write_text(block_view block, std::size_t offset, std::size_t bytes, const std::string& text) {
-    for (std::size_t i = 0; i < bytes; ++i)
-        block.write(offset + i, i < text.size() ? text[i] : '\0');
+std::optional<std::string> terminated_text(std::span<const char> bytes) {
+    const auto end = std::find(bytes.begin(), bytes.end(), '\0');
+    return end != bytes.end() ? std::optional{std::string{bytes.begin(), end}} : std::nullopt;
 }
 
 bool set_field(serial_camera& camera, const field& member, block_view block) {

@@ -5,8 +5,10 @@
 #include "module/camera/command.h"
 #include "module/core/block_view.h"
 
+#include <array>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
@@ -77,8 +79,15 @@ void fill_model_block(serial_camera& camera, const model_block& table, block_vie
 // For custom members. The set answers false only if it tried and failed.
 bool set_field(serial_camera& camera, const field& member, block_view block);
 void get_field(serial_camera& camera, const field& member, block_view block);
-// Text fields of `bytes` bytes with their NUL. Reading one that lacks it gives nothing.
-std::optional<std::string> read_text(block_view block, std::size_t offset, std::size_t bytes);
-void write_text(block_view block, std::size_t offset, std::size_t bytes, const std::string& text);
+
+// The text in a character field; nothing if it lacks its NUL.
+std::optional<std::string> terminated_text(std::span<const char> bytes);
+
+template <std::size_t Bytes>
+std::array<char, Bytes> padded_text(const std::string& text) {
+    std::array<char, Bytes> bytes{};
+    text.copy(bytes.data(), Bytes - 1);
+    return bytes;
+}
 
 } // namespace svpcdig

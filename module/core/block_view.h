@@ -35,12 +35,13 @@ public:
     // Whether any of `bits` is in the input mask.
     bool asks(std::uint32_t bits) const { return (input_mask() & bits) != 0; }
     // The same for a field, which must also lie wholly inside the block.
-    bool asks(std::uint32_t bits, std::size_t offset, std::size_t bytes) const {
-        return asks(bits) && offset + bytes <= size_;
-    }
     template <class T>
     bool asks(std::uint32_t bits, std::size_t offset) const {
-        return asks(bits, offset, sizeof(T));
+        return asks(bits) && holds<T>(offset);
+    }
+    template <class T>
+    bool holds(std::size_t offset = 0) const {
+        return offset + sizeof(T) <= size_;
     }
 
     template <class T>

@@ -56,6 +56,16 @@ std::string zero_padded(int value, std::size_t digits) {
     return std::string(digits - std::min(digits, text.size()), '0') + text;
 }
 
+std::string comma_separated(std::span<const int> values) {
+    std::string text;
+    for (const int value : values) {
+        if (!text.empty())
+            text += ',';
+        text += std::to_string(value);
+    }
+    return text;
+}
+
 int compare_ignoring_case(std::string_view a, std::string_view b) {
     return lower_case(a).compare(lower_case(b));
 }

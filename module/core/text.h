@@ -1,6 +1,7 @@
 // Texts and numbers as C reads and writes them, but whatever the host's locale is.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,8 @@ double leading_real(std::string_view text);
 std::string format_real(double value);
 // At least `digits` digits, as "%03d" writes them. `value` is not negative.
 std::string zero_padded(int value, std::size_t digits);
+// "1,2,3"
+std::string comma_separated(std::span<const int> values);
 
 // Negative, zero or positive, like strcmp on the lower-case texts.
 int compare_ignoring_case(std::string_view a, std::string_view b);

@@ -1,0 +1,29 @@
+#include "models/timing/count_scale.h"
+
+#include <cmath>
+
+namespace svpcdig {
+
+count_scale rounding_up(const count_scale::conversion& time_of, const count_scale::conversion& estimate) {
+    return {time_of, [=](double time) {
+                const double count = estimate(time);
+                return time > time_of(count) ? count + 1 : count;
+            }};
+}
+
+count_scale line_scale(line_timing timing) {
+    return rounding_up([=](double count) { return (count - 1) * timing.line + timing.first; },
+                       [=](double time) { return std::trunc((time - timing.first) / timing.line) + 1; });
+}
+
+count_scale frame_scale(double frame_time, double max_count) {
+    if (frame_time <= 0)
+        return {};
+    return {[=](double count) { return count * frame_time; },
+            [=](double time) {
+                const double count = std::trunc(time / frame_time);
+                return count * frame_time < time && count < max_count ? count + 1 : count;
+            }};
+}
+
+} // namespace svpcdig

@@ -1,0 +1,90 @@
+#include "models/timing/k3460_4_timing.h"
+
+#include "models/timing/units.h"
+#include "module/core/numbers.h"
+
+#include <algorithm>
+
+namespace svpcdig {
+namespace {
+
+constexpr double lead_in = 165.8_us;
+constexpr double lead_out = 76.9_us;
+constexpr double shift = 1.2_us;  // a row that is only moved on
+constexpr double flush = 75.7_us; // outside the window, every seventh row empties the register
+constexpr int rows_per_flush = 7;
+
+bool is_plausible(const k3460_4_readout& mode) {
+    const frame_geometry& window = mode.window;
+    return window.is_plausible() && mode.rows <= max_extent && window.voffset + window.height <= mode.rows &&
+           mode.columns <= max_extent && window.width <= mode.columns;
+}
+
+double line_time(const k3460_4_readout& mode) {
+    constexpr int blank_pixels = 101;
+    const int slow_pixels = mode.is_slow ? mode.window.width / mode.window.hbin : 0;
+    return (mode.columns - slow_pixels + blank_pixels) * 0.1_us + slow_pixels * 3.2_us;
+}
+
+double k3460_4_row_time(int row, const k3460_4_readout& mode) {
+    if (row < 0)
+        return lead_in;
+    if (row >= mode.rows)
+        return lead_out;
+    const int in_window = row - mode.window.voffset;
+    if (in_window >= 0 && in_window < mode.window.height)
+        return (in_window + 1) % mode.window.vbin == 0 ? line_time(mode) : shift;
+    return (row + 1) % rows_per_flush == 0 || in_window == -1 ? flush : shift;
+}
+
+double k3460_4_frame_time(const k3460_4_readout& mode) {
+    const auto run = [](int rows, int long_rows, double long_time) {
+        return long_rows * long_time + (rows - long_rows) * shift;
+    };
+    const int top = mode.window.voffset;
+    const int height = mode.window.height;
+    const int bottom = top + height;
+    return lead_in + lead_out + run(top, (top + rows_per_flush - 1) / rows_per_flush, flush) +
+           run(height, height / mode.window.vbin, line_time(mode)) +
+           run(mode.rows - bottom, mode.rows / rows_per_flush - bottom / rows_per_flush, flush);
+}
+
+} // namespace
+
+std::optional<k3460_4_exposure> k3460_4_exposure_for(double time, const k3460_4_readout& mode) {
+    if (!is_plausible(mode))
+        return std::nullopt;
+    const double frame = k3460_4_frame_time(mode);
+    const auto begun_frames = to_int(std::trunc(time / frame) + 1);
+    if (!begun_frames)
+        return std::nullopt;
+
+    const int whole_frames = *begun_frames - 1;
+    double covered = whole_frames * frame;
+    if (time - covered < lead_out)
+        return k3460_4_exposure{std::max(whole_frames, 1), 0};
+
+    int rows = 1;
+    for (; rows < mode.rows; ++rows) {
+        covered += k3460_4_row_time(mode.rows - rows - 1, mode);
+        if (covered >= time)
+            break;
+    }
+    return k3460_4_exposure{*begun_frames, rows};
+}
+
+std::optional<double> k3460_4_time_of(k3460_4_exposure exposure, const k3460_4_readout& mode) {
+    constexpr int lead_rows = 2; // in and out
+    if (!is_plausible(mode) || exposure.shutter_rows < 0 || exposure.shutter_rows > mode.rows + lead_rows)
+        return std::nullopt;
+    const double frame = k3460_4_frame_time(mode);
+    if (exposure.shutter_rows == 0)
+        return exposure.frames * frame;
+
+    double time = (exposure.frames - 1.0) * frame;
+    for (int i = 0; i < exposure.shutter_rows; ++i)
+        time += k3460_4_row_time(mode.rows - i, mode);
+    return time;
+}
+
+} // namespace svpcdig
