@@ -60,7 +60,8 @@ model_block camera_k2315_31::mode_block(change of_scan_mode, const std::optional
                 field{offsetof(block, fbl), SIVO_K2315_31_FBL, cmd::FBL, update::exposure},
                 field{offsetof(block, est), SIVO_K2315_31_EST, cmd::EST, update::exposure},
                 field{offsetof(block, sfd), SIVO_K2315_31_SFD, cmd::SFD, window_changed},
-                field{offsetof(block, smd), SIVO_K2315_31_SMD, cmd::SMD, binning_changed | update::exposure | of_scan_mode},
+                field{offsetof(block, smd), SIVO_K2315_31_SMD, cmd::SMD,
+                      binning_changed | update::exposure | of_scan_mode},
                 field{offsetof(block, spx), SIVO_K2315_31_SPX, cmd::SPX, binning_changed},
                 field{offsetof(block, ads), SIVO_K2315_31_ADS, cmd::ADS, depth_changed | update::image_size},
                 field{offsetof(block, ceo), SIVO_K2315_31_CEO, cmd::CEO, {}, amplifier ? read_only : 0U},
@@ -117,9 +118,9 @@ bool camera_k2315_31::read_camera_state() {
     using namespace cmd;
     if (resets_preset_)
         reset_horizontal_area();
-    if (!commands.query_supported({AMD, NMD, SMD, EMD, ATP, SPX, SFD, ADS, SHT, FBL, EST, CEO}) || !read_gain() ||
-        !commands.query_supported({ESC, SHA, SHO, SHW, SVO, SVW, LMD}) || (has_tdi_ && !commands.query(TDI)) ||
-        !commands.query_supported({CSW}))
+    if (!commands.query_supported({AMD, NMD, SMD, EMD, ATP, SPX, SFD, ADS, SHT, FBL, EST, CEO}) ||
+        !read_gain() || !commands.query_supported({ESC, SHA, SHO, SHW, SVO, SVW, LMD}) ||
+        (has_tdi_ && !commands.query(TDI)) || !commands.query_supported({CSW}))
         return false;
 
     if (const auto bits = is_base_model_ ? commands.peek(CAI_I) : std::nullopt)
@@ -175,10 +176,10 @@ void camera_k2315_31::reset_horizontal_area() {
 // ---- Trigger ----
 
 bool camera_k2315_31::settriggermode(int mode) {
-    const bool is_allowed = mode == SIVO_TRIGGER_INTERNAL || mode == SIVO_TRIGGER_EDGE || mode == SIVO_TRIGGER_LEVEL ||
-                            (mode == SIVO_TRIGGER_SOFTWARE && has_software_trigger_) ||
-                            (mode == SIVO_TRIGGER_FAST_REPEAT && has_fast_repeat_) ||
-                            (mode == SIVO_TRIGGER_TDI && has_tdi_);
+    const bool is_allowed =
+        mode == SIVO_TRIGGER_INTERNAL || mode == SIVO_TRIGGER_EDGE || mode == SIVO_TRIGGER_LEVEL ||
+        (mode == SIVO_TRIGGER_SOFTWARE && has_software_trigger_) ||
+        (mode == SIVO_TRIGGER_FAST_REPEAT && has_fast_repeat_) || (mode == SIVO_TRIGGER_TDI && has_tdi_);
     if (!is_allowed)
         return invalid_parameter();
     const int previous = gettriggermode();
@@ -230,8 +231,9 @@ int camera_k2315_31::external_trigger_mode(int letter) const {
     case 'F': return SIVO_TRIGGER_FAST_REPEAT;
     case 'E': {
         // Where both triggers come in on one source, the camera cannot tell them apart.
-        const bool is_software = software_source_ == external_source_ ? trigger_mode_set_ == SIVO_TRIGGER_SOFTWARE
-                                                                      : commands[cmd::ESC] == software_source_;
+        const bool is_software = software_source_ == external_source_
+                                     ? trigger_mode_set_ == SIVO_TRIGGER_SOFTWARE
+                                     : commands[cmd::ESC] == software_source_;
         return has_software_trigger_ && is_software ? SIVO_TRIGGER_SOFTWARE : SIVO_TRIGGER_EDGE;
     }
     default: return set_error(SIVO_ERR_UNREACH);

@@ -24,10 +24,11 @@ protected:
     static constexpr char tdi_off = 'F';
 
     // The line's mode block, with the members for offset and gain as a model has them.
-    static model_block mode_block(change of_scan_mode = {}, const std::optional<custom_member>& amplifier = {});
+    static model_block mode_block(change of_scan_mode = {},
+                                  const std::optional<custom_member>& amplifier = {});
     // The window of a model's block, set through the checks of set_horizontal_area and set_vertical_area.
-    custom_member window_member(const field& hoffset, const field& width, const field& voffset, const field& height,
-                                change in_subarray_mode);
+    custom_member window_member(const field& hoffset, const field& width, const field& voffset,
+                                const field& height, change in_subarray_mode);
 
     virtual regime_timing timing() const { return k2315_31_timing(current_readout()); }
     bool read_camera_state() override;

@@ -39,12 +39,13 @@ public:
         sheet.parameter_ids = with_standard_ids({SIVO_ID_K2315_31, SIVO_ID_K2315_31WX});
         sheet.window.step = 8;
         commands.mark_present({cmd::SHO, cmd::SHW, cmd::SVO, cmd::SVW});
-        add_block(SIVO_ID_K2315_31WX,
-                  {{light_mode, window_member({offsetof(wx_block, sho), SIVO_K2315_31WX_SHO, cmd::SHO, {}, peeked},
-                                              {offsetof(wx_block, shw), SIVO_K2315_31WX_SHW, cmd::SHW, {}, peeked},
-                                              {offsetof(wx_block, svo), SIVO_K2315_31WX_SVO, cmd::SVO},
-                                              {offsetof(wx_block, svw), SIVO_K2315_31WX_SVW, cmd::SVW},
-                                              window_changed | update::exposure)}});
+        add_block(
+            SIVO_ID_K2315_31WX,
+            {{light_mode, window_member({offsetof(wx_block, sho), SIVO_K2315_31WX_SHO, cmd::SHO, {}, peeked},
+                                        {offsetof(wx_block, shw), SIVO_K2315_31WX_SHW, cmd::SHW, {}, peeked},
+                                        {offsetof(wx_block, svo), SIVO_K2315_31WX_SVO, cmd::SVO},
+                                        {offsetof(wx_block, svw), SIVO_K2315_31WX_SVW, cmd::SVW},
+                                        window_changed | update::exposure)}});
     }
 
 private:
@@ -70,7 +71,9 @@ public:
         sheet.capabilities = SIVO_CAP_BINNING_2;
         sheet.parameter_ids = {SIVO_ID_K2315_31,        SIVO_ID_K2315_31WX,    SIVO_ID_FEATURE,
                                SIVO_ID_FEATURE_INQUIRY, SIVO_ID_TIMING_WINDOW, SIVO_ID_TIMING_WINDOW_INQUIRY};
-        sheet.trigger = {.modes = {{SIVO_TRIGGER_INTERNAL, 'N'}, {SIVO_TRIGGER_EDGE, 'E', gated}, {SIVO_TRIGGER_EDGE, 'E'}},
+        sheet.trigger = {.modes = {{SIVO_TRIGGER_INTERNAL, 'N'},
+                                   {SIVO_TRIGGER_EDGE, 'E', gated},
+                                   {SIVO_TRIGGER_EDGE, 'E'}},
                          .effect = update::area | update::trigger,
                          .always_sent = false,
                          .has_polarity = true};
@@ -79,8 +82,9 @@ public:
 
         install(SIVO_FEATURE_MGS, mgs_feature());
         add_block(SIVO_ID_K2315_31WX, {{light_mode}});
-        add_block(SIVO_ID_TIMING_WINDOW, {{custom_member{[this](block_view block) { set_timing_window(block); },
-                                                         [this](block_view block) { get_timing_window(block); }}}});
+        add_block(SIVO_ID_TIMING_WINDOW,
+                  {{custom_member{[this](block_view block) { set_timing_window(block); },
+                                  [this](block_view block) { get_timing_window(block); }}}});
     }
 
     capability_words get_capability() const override { return model_camera::get_capability(); }
@@ -110,7 +114,9 @@ private:
     feature mgs_feature() {
         feature mgs = command_feature(commands, cmd::MGS, {.min = 1, .max = 3000, .default_value = 1});
         mgs.get_mode = [this] { return is_gated() ? feature_mode::manual : feature_mode::off; };
-        mgs.set_value = [this](double value) { return commands.set_if_changed(cmd::MGS, static_cast<int>(value)); };
+        mgs.set_value = [this](double value) {
+            return commands.set_if_changed(cmd::MGS, static_cast<int>(value));
+        };
         return range_checked(mgs);
     }
 
@@ -142,8 +148,12 @@ private:
             block.report(accepted ? bit : 0);
             return accepted;
         };
-        const auto send_offset = [&] { return send(cmd::USO, std::min(offset, max_ticks - width), SIVO_TIMING_WINDOW_OFFSET); };
-        const auto send_width = [&] { return send(cmd::USW, std::min(width, max_ticks - offset), SIVO_TIMING_WINDOW_WIDTH); };
+        const auto send_offset = [&] {
+            return send(cmd::USO, std::min(offset, max_ticks - width), SIVO_TIMING_WINDOW_OFFSET);
+        };
+        const auto send_width = [&] {
+            return send(cmd::USW, std::min(width, max_ticks - offset), SIVO_TIMING_WINDOW_WIDTH);
+        };
 
         const bool moves = offset != commands[cmd::USO];
         const bool resizes = width != commands[cmd::USW];
@@ -163,22 +173,25 @@ private:
         using layout = timing_window_block;
         block.fill(SIVO_TIMING_WINDOW_MODE, offsetof(layout, window_mode),
                    is_gated() ? SIVO_TIMING_WINDOW_ON : SIVO_TIMING_WINDOW_OFF);
-        block.fill(SIVO_TIMING_WINDOW_OFFSET, offsetof(layout, window_offset), least_offset + commands[cmd::USO] * tick);
+        block.fill(SIVO_TIMING_WINDOW_OFFSET, offsetof(layout, window_offset),
+                   least_offset + commands[cmd::USO] * tick);
         block.fill(SIVO_TIMING_WINDOW_WIDTH, offsetof(layout, window_width), commands[cmd::USW] * tick);
     }
 
     void inquire_timing_window(block_view block) const {
         using layout = timing_window_inquiry_block;
         constexpr std::size_t mode_offset = offsetof(layout, trigger_mode);
-        const int mode = block.asks<int>(SIVO_WINDOW_INQUIRY_TRIGGER_MODE, mode_offset) ? block.read<int>(mode_offset)
-                                                                                       : gettriggermode();
+        const int mode = block.asks<int>(SIVO_WINDOW_INQUIRY_TRIGGER_MODE, mode_offset)
+                             ? block.read<int>(mode_offset)
+                             : gettriggermode();
         if (mode == 0 || mode == SIVO_TRIGGER_EDGE)
             block.fill(SIVO_WINDOW_INQUIRY_TRIGGER_MODE, mode_offset, SIVO_TRIGGER_EDGE);
         if (mode != SIVO_TRIGGER_EDGE)
             return;
         block.fill(SIVO_WINDOW_INQUIRY_WINDOW_MODE, offsetof(layout, window_mode), SIVO_TIMING_WINDOW_ON);
         block.fill(SIVO_WINDOW_INQUIRY_OFFSET_MIN, offsetof(layout, offset_min), least_offset);
-        block.fill(SIVO_WINDOW_INQUIRY_OFFSET_MAX, offsetof(layout, offset_max), least_offset + (max_ticks - 1) * tick);
+        block.fill(SIVO_WINDOW_INQUIRY_OFFSET_MAX, offsetof(layout, offset_max),
+                   least_offset + (max_ticks - 1) * tick);
         block.fill(SIVO_WINDOW_INQUIRY_OFFSET_STEP, offsetof(layout, offset_step), tick);
         block.fill(SIVO_WINDOW_INQUIRY_WIDTH_MIN, offsetof(layout, width_min), tick);
         block.fill(SIVO_WINDOW_INQUIRY_WIDTH_MAX, offsetof(layout, width_max), max_ticks * tick);

@@ -22,10 +22,11 @@ model_block window_block() {
     constexpr change moved = window_changed | update::exposure | apply::model_settings;
     return {{
         field{offsetof(block, aet), SIVO_K2315_31YZ_AET, cmd::AET, apply::model_settings, always_sent},
-        window_pair{.offset = {offsetof(block, sho), SIVO_K2315_31YZ_SHO, cmd::SHO, moved, always_sent | peeked},
-                    .size = {offsetof(block, shw), SIVO_K2315_31YZ_SHW, cmd::SHW, moved, always_sent | peeked},
-                    .room = {cmd::SHW, 8},
-                    .size_read_first = true},
+        window_pair{
+            .offset = {offsetof(block, sho), SIVO_K2315_31YZ_SHO, cmd::SHO, moved, always_sent | peeked},
+            .size = {offsetof(block, shw), SIVO_K2315_31YZ_SHW, cmd::SHW, moved, always_sent | peeked},
+            .room = {cmd::SHW, 8},
+            .size_read_first = true},
         window_pair{.offset = {offsetof(block, svo), SIVO_K2315_31YZ_SVO, cmd::SVO, moved},
                     .size = {offsetof(block, svw), SIVO_K2315_31YZ_SVW, cmd::SVW, moved},
                     .room = {cmd::SVW, 8},
@@ -78,7 +79,8 @@ private:
 
     bool read_camera_state() override {
         using namespace cmd;
-        if (!commands.query_all({AMD, NMD, SMD, EMD, ATP, SPX, SFD, ADS, SHT, FBL, EST, CEO, CEG, ESC, SHW, SHO, SVW, SVO}))
+        if (!commands.query_all(
+                {AMD, NMD, SMD, EMD, ATP, SPX, SFD, ADS, SHT, FBL, EST, CEO, CEG, ESC, SHW, SHO, SVW, SVO}))
             return false;
         const auto exposure = link.query_time(AET.name, single_attempt);
         if (!exposure)
@@ -109,7 +111,8 @@ private:
     }
 
     frame_geometry get_framearea() const override {
-        return commands[cmd::SMD] == 'O' ? frame_geometry{.width = 664, .height = 442} : model_camera::get_framearea();
+        return commands[cmd::SMD] == 'O' ? frame_geometry{.width = 664, .height = 442}
+                                         : model_camera::get_framearea();
     }
 
     image_size_record image_size(int hbin, int vbin) const override {

@@ -50,8 +50,8 @@ protected:
         install(SIVO_FEATURE_GAIN, at_high_speed(command_feature(commands, cmd::CEG, {.max = 255})));
         install(SIVO_FEATURE_OFFSET, at_high_speed(command_feature(commands, cmd::CEO, {.max = 255})));
         install(SIVO_FEATURE_BRIGHTNESS, at_high_speed(inverted_feature(commands, cmd::CEO, 255)));
-        install(SIVO_FEATURE_SECOND_GAIN,
-                only_while([this] { return is_slow_readout(); }, command_feature(commands, cmd::CEG, {.max = 2})));
+        install(SIVO_FEATURE_SECOND_GAIN, only_while([this] { return is_slow_readout(); },
+                                                     command_feature(commands, cmd::CEG, {.max = 2})));
         install_exposure([] { return exposure_limits(20.0_ms, 7200); });
     }
 
@@ -59,9 +59,7 @@ protected:
         return {.min = min, .max = max, .step = 1.0_ms, .default_value = 20.0_ms};
     }
 
-    int map_feature_id(int id) const override {
-        return map_contrast(id, is_slow_readout());
-    }
+    int map_feature_id(int id) const override { return map_contrast(id, is_slow_readout()); }
 };
 
 struct horizontal_preset {
@@ -81,7 +79,9 @@ public:
     }
 
     // The camera rounds the time in its own way, so it is asked what it made of it.
-    bool setexposuretime(double seconds) override { return commands.set(cmd::AET, seconds) && commands.query(cmd::AET); }
+    bool setexposuretime(double seconds) override {
+        return commands.set(cmd::AET, seconds) && commands.query(cmd::AET);
+    }
 
 protected:
     virtual void reset_horizontal_area() {
@@ -116,7 +116,8 @@ protected:
 private:
     model_block family_block() {
         using block = k2315_36_param_block;
-        constexpr field preset{offsetof(block, sha), SIVO_K2315_36_SHA, cmd::SHA_NAME, window_set, set_if_supported};
+        constexpr field preset{offsetof(block, sha), SIVO_K2315_36_SHA, cmd::SHA_NAME, window_set,
+                               set_if_supported};
         return {{
             field{offsetof(block, amd), SIVO_K2315_36_AMD, cmd::AMD, trigger_set},
             field{offsetof(block, emd), SIVO_K2315_36_EMD, cmd::EMD, trigger_set},
@@ -127,8 +128,10 @@ private:
             followed_field(*this, preset, [this] { select_horizontal_preset(); }),
             field{offsetof(block, smd), SIVO_K2315_36_SMD, cmd::SMD, binning_set},
             field{offsetof(block, spx), SIVO_K2315_36_SPX, cmd::SPX, binning_set},
-            window_pair{.offset = {offsetof(block, sho), SIVO_K2315_36_SHO, cmd::SHO, window_set, always_sent | queried},
-                        .size = {offsetof(block, shw), SIVO_K2315_36_SHW, cmd::SHW, window_set, always_sent | queried},
+            window_pair{.offset = {offsetof(block, sho), SIVO_K2315_36_SHO, cmd::SHO, window_set,
+                                   always_sent | queried},
+                        .size = {offsetof(block, shw), SIVO_K2315_36_SHW, cmd::SHW, window_set,
+                                 always_sent | queried},
                         .room = {cmd::SHO, 0},
                         .rules = all_or_nothing},
             window_pair{.offset = {offsetof(block, svo), SIVO_K2315_36_SVO, cmd::SVO, window_set},
@@ -148,8 +151,8 @@ private:
         if (!commands.set(SSP, 'H'))
             return false;
         reset_horizontal_area();
-        return commands.query_supported(
-            {AMD, EMD, SMD, AET, ATP, SPX, SHA_NAME, SFD, SVO, SVW, SHO, SHW, CEG, CEO, CAI_I, CAI_S, OMD, LMD, ESC});
+        return commands.query_supported({AMD, EMD, SMD, AET, ATP, SPX, SHA_NAME, SFD, SVO, SVW, SHO, SHW, CEG,
+                                         CEO, CAI_I, CAI_S, OMD, LMD, ESC});
     }
 };
 
@@ -215,7 +218,8 @@ public:
     }
 
     bool settriggermode(int mode) override {
-        const bool is_known = mode == SIVO_TRIGGER_INTERNAL || mode == SIVO_TRIGGER_EDGE || mode == SIVO_TRIGGER_LEVEL;
+        const bool is_known =
+            mode == SIVO_TRIGGER_INTERNAL || mode == SIVO_TRIGGER_EDGE || mode == SIVO_TRIGGER_LEVEL;
         return is_known ? large_sensor::settriggermode(mode) : not_supported();
     }
 
@@ -240,7 +244,9 @@ public:
     }
 
 private:
-    bool send_exposure_text(double seconds) { return commands.send_command_real(cmd::AET.name, seconds, cut_microseconds); }
+    bool send_exposure_text(double seconds) {
+        return commands.send_command_real(cmd::AET.name, seconds, cut_microseconds);
+    }
 
     void realise(double seconds) {
         commands.assume(cmd::AET, quantize_exposure_time(seconds, {.scan_mode = commands[cmd::SMD],
@@ -303,40 +309,44 @@ public:
 private:
     model_block own_block() {
         using block = k2315_36_7_param_block;
-        return {.members =
-                    {
-                        remembered_field(*this, {offsetof(block, act), SIVO_K2315_36_7_ACT, cmd::ACT}),
-                        field{offsetof(block, amd), SIVO_K2315_36_7_AMD, cmd::AMD, trigger_set},
-                        field{offsetof(block, emd), SIVO_K2315_36_7_EMD, cmd::EMD, trigger_set},
-                        field{offsetof(block, smd), SIVO_K2315_36_7_SMD, cmd::SMD, binning_set},
-                        field{offsetof(block, aet), SIVO_K2315_36_7_AET, cmd::AET, exposure_set, peeked},
-                        field{offsetof(block, acn), SIVO_K2315_36_7_ACN, cmd::ACN},
-                        field{offsetof(block, atp), SIVO_K2315_36_7_ATP, cmd::ATP, update::trigger},
-                        field{offsetof(block, ssp), SIVO_K2315_36_7_SSP, cmd::SSP, speed_set},
-                        field{offsetof(block, sfd), SIVO_K2315_36_7_SFD, cmd::SFD, window_changed},
-                        field{offsetof(block, spx), SIVO_K2315_36_7_SPX, cmd::SPX, binning_set},
-                        window_pair{.offset = {offsetof(block, sho), SIVO_K2315_36_7_SHO, cmd::SHO, window_set, always_sent},
-                                    .size = {offsetof(block, shw), SIVO_K2315_36_7_SHW, cmd::SHW, window_set, always_sent},
-                                    .room = {cmd::SHO, 0},
-                                    .rules = all_or_nothing},
-                        window_pair{.offset = {offsetof(block, svo), SIVO_K2315_36_7_SVO, cmd::SVO, window_set},
-                                    .size = {offsetof(block, svw), SIVO_K2315_36_7_SVW, cmd::SVW, window_set},
-                                    .room = {cmd::SVW, 0}},
-                        field{offsetof(block, ceo), SIVO_K2315_36_7_CEO, cmd::CEO},
-                        field{offsetof(block, ceg), SIVO_K2315_36_7_CEG, cmd::CEG},
-                        field{offsetof(block, csw), SIVO_K2315_36_7_CSW, cmd::CSW},
-                        field{offsetof(block, cai_i), SIVO_K2315_36_7_CAI_I, cmd::CAI_I, {}, read_only},
-                        field{offsetof(block, cai_s), SIVO_K2315_36_7_CAI_S, cmd::CAI_S, {}, read_only},
-                        field{offsetof(block, tst), SIVO_K2315_36_7_TST, cmd::TST},
-                        field{offsetof(block, tmp), SIVO_K2315_36_7_TMP, cmd::TMP, {}, read_only | queried},
-                    },
-                .unsettles = true};
+        return {
+            .members =
+                {
+                    remembered_field(*this, {offsetof(block, act), SIVO_K2315_36_7_ACT, cmd::ACT}),
+                    field{offsetof(block, amd), SIVO_K2315_36_7_AMD, cmd::AMD, trigger_set},
+                    field{offsetof(block, emd), SIVO_K2315_36_7_EMD, cmd::EMD, trigger_set},
+                    field{offsetof(block, smd), SIVO_K2315_36_7_SMD, cmd::SMD, binning_set},
+                    field{offsetof(block, aet), SIVO_K2315_36_7_AET, cmd::AET, exposure_set, peeked},
+                    field{offsetof(block, acn), SIVO_K2315_36_7_ACN, cmd::ACN},
+                    field{offsetof(block, atp), SIVO_K2315_36_7_ATP, cmd::ATP, update::trigger},
+                    field{offsetof(block, ssp), SIVO_K2315_36_7_SSP, cmd::SSP, speed_set},
+                    field{offsetof(block, sfd), SIVO_K2315_36_7_SFD, cmd::SFD, window_changed},
+                    field{offsetof(block, spx), SIVO_K2315_36_7_SPX, cmd::SPX, binning_set},
+                    window_pair{.offset = {offsetof(block, sho), SIVO_K2315_36_7_SHO, cmd::SHO, window_set,
+                                           always_sent},
+                                .size = {offsetof(block, shw), SIVO_K2315_36_7_SHW, cmd::SHW, window_set,
+                                         always_sent},
+                                .room = {cmd::SHO, 0},
+                                .rules = all_or_nothing},
+                    window_pair{.offset = {offsetof(block, svo), SIVO_K2315_36_7_SVO, cmd::SVO, window_set},
+                                .size = {offsetof(block, svw), SIVO_K2315_36_7_SVW, cmd::SVW, window_set},
+                                .room = {cmd::SVW, 0}},
+                    field{offsetof(block, ceo), SIVO_K2315_36_7_CEO, cmd::CEO},
+                    field{offsetof(block, ceg), SIVO_K2315_36_7_CEG, cmd::CEG},
+                    field{offsetof(block, csw), SIVO_K2315_36_7_CSW, cmd::CSW},
+                    field{offsetof(block, cai_i), SIVO_K2315_36_7_CAI_I, cmd::CAI_I, {}, read_only},
+                    field{offsetof(block, cai_s), SIVO_K2315_36_7_CAI_S, cmd::CAI_S, {}, read_only},
+                    field{offsetof(block, tst), SIVO_K2315_36_7_TST, cmd::TST},
+                    field{offsetof(block, tmp), SIVO_K2315_36_7_TMP, cmd::TMP, {}, read_only | queried},
+                },
+            .unsettles = true};
     }
 
     bool read_camera_state() override {
         using namespace cmd;
-        if (!commands.set(SSP, 'H') || !commands.query_supported({AMD, EMD, SMD, AET, ACN, ATP, SPX, SFD, SVO, SVW, SHO, SHW,
-                                                                  CEG, CEO, CSW, CAI_I, CAI_S, CAI_H, CAI_V, TST, TMP}))
+        if (!commands.set(SSP, 'H') ||
+            !commands.query_supported({AMD, EMD, SMD, AET, ACN,   ATP,   SPX,   SFD,   SVO, SVW, SHO,
+                                       SHW, CEG, CEO, CSW, CAI_I, CAI_S, CAI_H, CAI_V, TST, TMP}))
             return false;
         take_sensor_size_from_camera();
         commands.assume(ACT, 'I'); // what ACT remembers is the shutter mode to start with

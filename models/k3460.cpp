@@ -21,7 +21,8 @@ model_block family_block() {
     constexpr unsigned if_present = set_if_supported | get_if_supported;
     return {.members =
                 {
-                    field{offsetof(block, amd), SIVO_K3460_AMD, cmd::AMD, update::trigger | apply::model_settings},
+                    field{offsetof(block, amd), SIVO_K3460_AMD, cmd::AMD,
+                          update::trigger | apply::model_settings},
                     field{offsetof(block, ash), SIVO_K3460_ASH, cmd::ASH},
                     field{offsetof(block, aet), SIVO_K3460_AET, cmd::AET, retimed},
                     field{offsetof(block, atn), SIVO_K3460_ATN, cmd::ATN, retimed},
@@ -121,8 +122,9 @@ public:
         install(SIVO_FEATURE_TEMPERATURE, cooler_feature(commands, {.min = -50, .max = 50}));
         install(SIVO_FEATURE_TARGET_TEMPERATURE, target_temperature_feature(commands, -50));
         install(SIVO_FEATURE_SHUTTER, shutter_feature(commands, cmd::ASH, "OAC"));
-        install_exposure(
-            [] { return feature_attr_record{.min = 20.0_ms, .max = 7200, .step = 1.0_ms, .default_value = 20.0_ms}; });
+        install_exposure([] {
+            return feature_attr_record{.min = 20.0_ms, .max = 7200, .step = 1.0_ms, .default_value = 20.0_ms};
+        });
         add_block(SIVO_ID_K3460, family_block());
     }
 
@@ -166,8 +168,9 @@ private:
 
     bool read_camera_state() override {
         using namespace cmd;
-        if (!commands.query_supported({AMD, ASH, AET, ATN, ACN, ATP, PET, SSP, SOP, SAG, SMD, SVO, SVW, SVB, SHA_NAME, SHB, SPX,
-                                       SFD, CEC, CEG, CEO, PSW, CSW, TST, CVG, CVO, TMP, CAI_I, CAI_S, CAI_H, CAI_V, IGC, IIG}))
+        if (!commands.query_supported({AMD, ASH, AET, ATN,      ACN, ATP,   PET,   SSP,   SOP,   SAG, SMD,
+                                       SVO, SVW, SVB, SHA_NAME, SHB, SPX,   SFD,   CEC,   CEG,   CEO, PSW,
+                                       CSW, TST, CVG, CVO,      TMP, CAI_I, CAI_S, CAI_H, CAI_V, IGC, IIG}))
             return false;
         take_sensor_size_from_camera();
         return true;
@@ -229,7 +232,8 @@ private:
     }
 
     bool set_framearea(const frame_geometry& window) override {
-        const bool is_whole_sensor = window.hoffset == 0 && window.voffset == 0 && window.width == sheet.sensor.width &&
+        const bool is_whole_sensor = window.hoffset == 0 && window.voffset == 0 &&
+                                     window.width == sheet.sensor.width &&
                                      window.height == sheet.sensor.height;
         if (is_whole_sensor && sheet.window.step != 0)
             return leave_subarray_mode();
@@ -264,7 +268,8 @@ private:
 class camera_k3460_6 : public camera_k3460 {
 public:
     explicit camera_k3460_6(std::string_view model) : camera_k3460{model} {
-        sheet.trigger.modes = {{SIVO_TRIGGER_INTERNAL, 'I'}, {SIVO_TRIGGER_EDGE, 'T'}, {SIVO_TRIGGER_LEVEL, 'E'}};
+        sheet.trigger.modes = {
+            {SIVO_TRIGGER_INTERNAL, 'I'}, {SIVO_TRIGGER_EDGE, 'T'}, {SIVO_TRIGGER_LEVEL, 'E'}};
         commands.mark_present({cmd::IGC, cmd::IIG});
         install(SIVO_FEATURE_HIGH_VOLTAGE, high_voltage_feature(commands, cmd::IGC, cmd::IIG, {.max = 15}));
     }
@@ -289,9 +294,10 @@ public:
         for (const int id : {SIVO_FEATURE_GAIN, SIVO_FEATURE_OFFSET, SIVO_FEATURE_BRIGHTNESS})
             install(id, {});
         using block = universal_param_block;
-        add_block(SIVO_ID_UNIVERSAL, {{field{offsetof(block, plp), SIVO_UNIVERSAL_PLP, cmd::PLP, {}, always_sent},
-                                       field{offsetof(block, pls), SIVO_UNIVERSAL_PLS, cmd::PLS, {}, always_sent},
-                                       field{offsetof(block, cos), SIVO_UNIVERSAL_COS, cmd::COS, {}, always_sent}}});
+        add_block(SIVO_ID_UNIVERSAL,
+                  {{field{offsetof(block, plp), SIVO_UNIVERSAL_PLP, cmd::PLP, {}, always_sent},
+                    field{offsetof(block, pls), SIVO_UNIVERSAL_PLS, cmd::PLS, {}, always_sent},
+                    field{offsetof(block, cos), SIVO_UNIVERSAL_COS, cmd::COS, {}, always_sent}}});
     }
 
     sivo_area_steps area_steps() const override { return {0, 1, 0, 1, 0, 1}; }

@@ -41,9 +41,13 @@ public:
         add_block(SIVO_ID_K3460_4, own_block());
     }
 
-    int pixel_format() const override { return known_depth(commands[is_slow_readout() ? cmd::CAI_S : cmd::CAI_I], 16); }
+    int pixel_format() const override {
+        return known_depth(commands[is_slow_readout() ? cmd::CAI_S : cmd::CAI_I], 16);
+    }
     int getbinning() const override { return get_framearea().hbin; }
-    bool settriggerpolarity(int polarity) override { return polarity == SIVO_POLARITY_NEGATIVE || invalid_parameter(); }
+    bool settriggerpolarity(int polarity) override {
+        return polarity == SIVO_POLARITY_NEGATIVE || invalid_parameter();
+    }
 
     bool setexposuretime(double seconds) override {
         if (!check_exposure(seconds))
@@ -51,7 +55,8 @@ public:
         const auto exposure = k3460_4_exposure_for(seconds, row_model());
         if (!exposure)
             return invalid_parameter();
-        if (!commands.set(cmd::AET_FRAMES, exposure->frames) || !commands.set(cmd::SHT, exposure->shutter_rows))
+        if (!commands.set(cmd::AET_FRAMES, exposure->frames) ||
+            !commands.set(cmd::SHT, exposure->shutter_rows))
             return false;
         note(update::exposure);
         return true;
@@ -65,41 +70,47 @@ private:
     model_block own_block() {
         using block = k3460_4_param_block;
         constexpr change retimed = update::exposure | apply::model_settings;
-        return {.members =
-                    {
-                        field{offsetof(block, amd), SIVO_K3460_4_AMD, cmd::AMD, update::trigger | apply::model_settings},
-                        field{offsetof(block, aet), SIVO_K3460_4_AET, cmd::AET_FRAMES, retimed},
-                        field{offsetof(block, sht), SIVO_K3460_4_SHT, cmd::SHT, retimed},
-                        field{offsetof(block, acn), SIVO_K3460_4_ACN, cmd::ACN},
-                        field{offsetof(block, fcn), SIVO_K3460_4_FCN, cmd::FCN},
-                        field{offsetof(block, ssp), SIVO_K3460_4_SSP, cmd::SSP, depth_changed | update::image_size},
-                        field{offsetof(block, sag), SIVO_K3460_4_SAG, cmd::SAG},
-                        guarded_field(*this, {offsetof(block, smd), SIVO_K3460_4_SMD, cmd::SMD, binning_changed},
-                                      [this](int letter) { return letter == windowed || letter == commands[cmd::SMD]; }),
-                        value_member<sar_window>(
-                            SIVO_K3460_4_SAR, offsetof(block, sar),
-                            [this](const sar_window& window) { return set_window_field(window); }, [this] { return window_; }),
-                        field{offsetof(block, cec), SIVO_K3460_4_CEC, cmd::CEC},
-                        field{offsetof(block, ceg), SIVO_K3460_4_CEG, cmd::CEG},
-                        field{offsetof(block, ceo), SIVO_K3460_4_CEO, cmd::CEO},
-                        field{offsetof(block, cvg), SIVO_K3460_4_CVG, cmd::CVG, {}, read_only | queried},
-                        field{offsetof(block, cvo), SIVO_K3460_4_CVO, cmd::CVO, {}, read_only | queried},
-                        value_member<double>(
-                            SIVO_K3460_4_FRT, offsetof(block, frt), [](double) { return false; },
-                            [this] { return link.query_time("FRT", single_attempt); }),
-                        field{offsetof(block, scr), SIVO_K3460_4_SCR, cmd::SCR, {}, read_only | peeked},
-                        field{offsetof(block, cai_h), SIVO_K3460_4_CAI_H, cmd::CAI_H, {}, read_only},
-                        field{offsetof(block, cai_v), SIVO_K3460_4_CAI_V, cmd::CAI_V, {}, read_only},
-                        field{offsetof(block, cai_i), SIVO_K3460_4_CAI_I, cmd::CAI_I, {}, read_only},
-                        field{offsetof(block, cai_s), SIVO_K3460_4_CAI_S, cmd::CAI_S, {}, read_only},
-                    },
-                .unsettles = true};
+        return {
+            .members =
+                {
+                    field{offsetof(block, amd), SIVO_K3460_4_AMD, cmd::AMD,
+                          update::trigger | apply::model_settings},
+                    field{offsetof(block, aet), SIVO_K3460_4_AET, cmd::AET_FRAMES, retimed},
+                    field{offsetof(block, sht), SIVO_K3460_4_SHT, cmd::SHT, retimed},
+                    field{offsetof(block, acn), SIVO_K3460_4_ACN, cmd::ACN},
+                    field{offsetof(block, fcn), SIVO_K3460_4_FCN, cmd::FCN},
+                    field{offsetof(block, ssp), SIVO_K3460_4_SSP, cmd::SSP,
+                          depth_changed | update::image_size},
+                    field{offsetof(block, sag), SIVO_K3460_4_SAG, cmd::SAG},
+                    guarded_field(
+                        *this, {offsetof(block, smd), SIVO_K3460_4_SMD, cmd::SMD, binning_changed},
+                        [this](int letter) { return letter == windowed || letter == commands[cmd::SMD]; }),
+                    value_member<sar_window>(
+                        SIVO_K3460_4_SAR, offsetof(block, sar),
+                        [this](const sar_window& window) { return set_window_field(window); },
+                        [this] { return window_; }),
+                    field{offsetof(block, cec), SIVO_K3460_4_CEC, cmd::CEC},
+                    field{offsetof(block, ceg), SIVO_K3460_4_CEG, cmd::CEG},
+                    field{offsetof(block, ceo), SIVO_K3460_4_CEO, cmd::CEO},
+                    field{offsetof(block, cvg), SIVO_K3460_4_CVG, cmd::CVG, {}, read_only | queried},
+                    field{offsetof(block, cvo), SIVO_K3460_4_CVO, cmd::CVO, {}, read_only | queried},
+                    value_member<double>(
+                        SIVO_K3460_4_FRT, offsetof(block, frt), [](double) { return false; },
+                        [this] { return link.query_time("FRT", single_attempt); }),
+                    field{offsetof(block, scr), SIVO_K3460_4_SCR, cmd::SCR, {}, read_only | peeked},
+                    field{offsetof(block, cai_h), SIVO_K3460_4_CAI_H, cmd::CAI_H, {}, read_only},
+                    field{offsetof(block, cai_v), SIVO_K3460_4_CAI_V, cmd::CAI_V, {}, read_only},
+                    field{offsetof(block, cai_i), SIVO_K3460_4_CAI_I, cmd::CAI_I, {}, read_only},
+                    field{offsetof(block, cai_s), SIVO_K3460_4_CAI_S, cmd::CAI_S, {}, read_only},
+                },
+            .unsettles = true};
     }
 
     bool read_camera_state() override {
         using namespace cmd;
         commands.set(SMD, 'N');
-        if (!commands.query_all({AMD, AET_FRAMES, SHT, ACN, FCN, SSP, SAG, CEC, CEG, CEO, CAI_H, CAI_V, CAI_I, CAI_S}))
+        if (!commands.query_all(
+                {AMD, AET_FRAMES, SHT, ACN, FCN, SSP, SAG, CEC, CEG, CEO, CAI_H, CAI_V, CAI_I, CAI_S}))
             return false;
         take_sensor_size_from_camera();
         window_ = {0, 0, sheet.sensor.width, sheet.sensor.height, 1};

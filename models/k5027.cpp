@@ -18,7 +18,10 @@ public:
 
 protected:
     fixed_rate_camera(std::string_view model, sivo_size sensor, std::uint32_t block_id)
-        : model_camera{model, {.sensor = sensor, .parameter_ids = with_standard_ids({block_id}), .area_steps = {1, 0, 1, 0, 1}}} {
+        : model_camera{model,
+                       {.sensor = sensor,
+                        .parameter_ids = with_standard_ids({block_id}),
+                        .area_steps = {1, 0, 1, 0, 1}}} {
         commands.assume(cmd::CAI_A, 12);
         commands.assume(cmd::CAI_V, sensor.height); // stays so where the camera cannot be asked
     }
@@ -53,22 +56,24 @@ public:
         custom_member store_background = action(*this, SIVO_K5027_BGS, "BGS");
         if (!tdi_model_) // a get reports that the camera has the action
             store_background.get = [](block_view view) { view.report(view.input_mask() & SIVO_K5027_BGS); };
-        add_block(SIVO_ID_K5027, {.members =
-                                      {
-                                          field{offsetof(block, ceo), SIVO_K5027_CEO, CEO, {}, always_sent},
-                                          field{offsetof(block, ceg), SIVO_K5027_CEG, CEG, {}, always_sent},
-                                          field{offsetof(block, hvc), SIVO_K5027_HVC, HVC, {}, always_sent},
-                                          field{offsetof(block, hvn), SIVO_K5027_HVN, HVN, {}, always_sent},
-                                          field{offsetof(block, rec), SIVO_K5027_REC, REC, {}, always_sent | get_if_supported},
-                                          field{offsetof(block, rcn), SIVO_K5027_RCN, RCN, {}, always_sent | get_if_supported},
-                                          field{offsetof(block, bgc), SIVO_K5027_BGC, BGC, {}, always_sent | get_if_supported},
-                                          field{offsetof(block, bgo), SIVO_K5027_BGO, BGO, {}, always_sent | get_if_supported},
-                                          store_background,
-                                          field{offsetof(block, cai_h), SIVO_K5027_CAI_H, CAI_H, {}, read_only},
-                                          field{offsetof(block, cai_v), SIVO_K5027_CAI_V, CAI_V, {}, read_only | get_if_supported},
-                                          field{offsetof(block, cai_a), SIVO_K5027_CAI_A, CAI_A, {}, read_only},
-                                      },
-                                  .unsettles = true});
+        add_block(
+            SIVO_ID_K5027,
+            {.members =
+                 {
+                     field{offsetof(block, ceo), SIVO_K5027_CEO, CEO, {}, always_sent},
+                     field{offsetof(block, ceg), SIVO_K5027_CEG, CEG, {}, always_sent},
+                     field{offsetof(block, hvc), SIVO_K5027_HVC, HVC, {}, always_sent},
+                     field{offsetof(block, hvn), SIVO_K5027_HVN, HVN, {}, always_sent},
+                     field{offsetof(block, rec), SIVO_K5027_REC, REC, {}, always_sent | get_if_supported},
+                     field{offsetof(block, rcn), SIVO_K5027_RCN, RCN, {}, always_sent | get_if_supported},
+                     field{offsetof(block, bgc), SIVO_K5027_BGC, BGC, {}, always_sent | get_if_supported},
+                     field{offsetof(block, bgo), SIVO_K5027_BGO, BGO, {}, always_sent | get_if_supported},
+                     store_background,
+                     field{offsetof(block, cai_h), SIVO_K5027_CAI_H, CAI_H, {}, read_only},
+                     field{offsetof(block, cai_v), SIVO_K5027_CAI_V, CAI_V, {}, read_only | get_if_supported},
+                     field{offsetof(block, cai_a), SIVO_K5027_CAI_A, CAI_A, {}, read_only},
+                 },
+             .unsettles = true});
     }
 
     bool settriggermode(int mode) override { return mode == gettriggermode() || not_supported(); }
@@ -96,20 +101,21 @@ public:
         install(SIVO_FEATURE_EXPOSURE, fixed_exposure_feature([] { return video_frame_time; }));
 
         using block = k6204_8_param_block;
-        add_block(SIVO_ID_K6204_8, {.members =
-                                        {
-                                            field{offsetof(block, ceo), SIVO_K6204_8_CEO, CEO, {}, always_sent},
-                                            field{offsetof(block, ceg), SIVO_K6204_8_CEG, CEG, {}, always_sent},
-                                            field{offsetof(block, rec), SIVO_K6204_8_REC, REC, {}, always_sent},
-                                            field{offsetof(block, rcn), SIVO_K6204_8_RCN, RCN, {}, always_sent},
-                                            field{offsetof(block, bgc), SIVO_K6204_8_BGC, BGC, {}, always_sent},
-                                            field{offsetof(block, bgo), SIVO_K6204_8_BGO, BGO, {}, always_sent},
-                                            action(*this, SIVO_K6204_8_BGS, "BGS"),
-                                            field{offsetof(block, cai_h), SIVO_K6204_8_CAI_H, CAI_H, {}, read_only},
-                                            field{offsetof(block, cai_v), SIVO_K6204_8_CAI_V, CAI_V, {}, read_only},
-                                            field{offsetof(block, cai_a), SIVO_K6204_8_CAI_A, CAI_A, {}, read_only},
-                                        },
-                                    .unsettles = true});
+        add_block(SIVO_ID_K6204_8,
+                  {.members =
+                       {
+                           field{offsetof(block, ceo), SIVO_K6204_8_CEO, CEO, {}, always_sent},
+                           field{offsetof(block, ceg), SIVO_K6204_8_CEG, CEG, {}, always_sent},
+                           field{offsetof(block, rec), SIVO_K6204_8_REC, REC, {}, always_sent},
+                           field{offsetof(block, rcn), SIVO_K6204_8_RCN, RCN, {}, always_sent},
+                           field{offsetof(block, bgc), SIVO_K6204_8_BGC, BGC, {}, always_sent},
+                           field{offsetof(block, bgo), SIVO_K6204_8_BGO, BGO, {}, always_sent},
+                           action(*this, SIVO_K6204_8_BGS, "BGS"),
+                           field{offsetof(block, cai_h), SIVO_K6204_8_CAI_H, CAI_H, {}, read_only},
+                           field{offsetof(block, cai_v), SIVO_K6204_8_CAI_V, CAI_V, {}, read_only},
+                           field{offsetof(block, cai_a), SIVO_K6204_8_CAI_A, CAI_A, {}, read_only},
+                       },
+                   .unsettles = true});
     }
 };
 
@@ -129,29 +135,35 @@ public:
         install(SIVO_FEATURE_HIGH_VOLTAGE, high_voltage_feature(commands, HVC, HVN, {voltage_flags, 0, 100}));
 
         using block = k5027_param_block;
-        add_block(SIVO_ID_K5027, {.members =
-                                      {
-                                          field{offsetof(block, ceg), SIVO_K5027_CEG, CEG, {}, always_sent},
-                                          field{offsetof(block, hvc), SIVO_K5027_HVC, HVC, {}, read_only},
-                                          field{offsetof(block, hvn), SIVO_K5027_HVN, HVN, {}, always_sent},
-                                          field{offsetof(block, cai_h), SIVO_K5027_CAI_H, CAI_H, {}, read_only},
-                                          field{offsetof(block, cai_v), SIVO_K5027_CAI_V, CAI_V, {}, read_only},
-                                          field{offsetof(block, cai_a), SIVO_K5027_CAI_A, CAI_A, {}, read_only},
-                                      },
-                                  .unsettles = true});
+        add_block(SIVO_ID_K5027,
+                  {.members =
+                       {
+                           field{offsetof(block, ceg), SIVO_K5027_CEG, CEG, {}, always_sent},
+                           field{offsetof(block, hvc), SIVO_K5027_HVC, HVC, {}, read_only},
+                           field{offsetof(block, hvn), SIVO_K5027_HVN, HVN, {}, always_sent},
+                           field{offsetof(block, cai_h), SIVO_K5027_CAI_H, CAI_H, {}, read_only},
+                           field{offsetof(block, cai_v), SIVO_K5027_CAI_V, CAI_V, {}, read_only},
+                           field{offsetof(block, cai_a), SIVO_K5027_CAI_A, CAI_A, {}, read_only},
+                       },
+                   .unsettles = true});
     }
 
     int getbinning() const override { return commands[cmd::SPX]; }
 
     double getexposuretime() const override {
-        return by_binning<double>(getbinning(), {{1, 1.0 / 27}, {2, 1.0 / 53}, {4, 1.0 / 100}, {8, 1.0 / 182}}).value_or(0);
+        return by_binning<double>(getbinning(),
+                                  {{1, 1.0 / 27}, {2, 1.0 / 53}, {4, 1.0 / 100}, {8, 1.0 / 182}})
+            .value_or(0);
     }
 
 private:
     bool send_binning(int binning) override { return commands.set_if_changed(cmd::SPX, binning); }
 
     frame_geometry get_framearea() const override {
-        return {.width = sheet.sensor.width, .height = sheet.sensor.height, .hbin = getbinning(), .vbin = getbinning()};
+        return {.width = sheet.sensor.width,
+                .height = sheet.sensor.height,
+                .hbin = getbinning(),
+                .vbin = getbinning()};
     }
 
     int map_feature_id(int id) const override {

@@ -130,7 +130,8 @@ bool camera_k5561::read_exposure() {
     if (commands[cmd::NMD] == 'S') {
         const auto lines = timing_table();
         for (std::size_t channel = 0; channel < times.size(); ++channel)
-            times[channel] = lines ? firmware_.count_to_exposure(*lines, mst_count_[channel], largest(mst_count_)) : 0;
+            times[channel] =
+                lines ? firmware_.count_to_exposure(*lines, mst_count_[channel], largest(mst_count_)) : 0;
     }
     exposure_ratio_ = ratios_of(times);
     return true;
@@ -146,7 +147,8 @@ bool camera_k5561::read_ranges() {
             max = parse(*text);
         return text.has_value();
     };
-    return read_maximum(cmd::AET, leading_real, max_exposure_) && read_maximum(cmd::SHT, leading_int, max_count_);
+    return read_maximum(cmd::AET, leading_real, max_exposure_) &&
+           read_maximum(cmd::SHT, leading_int, max_count_);
 }
 
 void camera_k5561::prepare_open() {
@@ -170,19 +172,17 @@ constexpr int deep = SIVO_DATA_BGR48 | SIVO_DATA_RGB48;
 
 // In order of preference.
 constexpr colour_format colour_formats[] = {
-    {shallow, 'P', 8, depth_code::packed_rgb8},
-    {shallow, 'S', 8, depth_code::planar_rgb8},
-    {shallow | deep, 'P', 12, depth_code::packed_rgb12},
-    {deep, 'S', 12, depth_code::planar_rgb12},
-    {deep, 'P', 10, depth_code::packed_rgb10},
-    {deep, 'S', 10, depth_code::planar_rgb10},
+    {shallow, 'P', 8, depth_code::packed_rgb8},          {shallow, 'S', 8, depth_code::planar_rgb8},
+    {shallow | deep, 'P', 12, depth_code::packed_rgb12}, {deep, 'S', 12, depth_code::planar_rgb12},
+    {deep, 'P', 10, depth_code::packed_rgb10},           {deep, 'S', 10, depth_code::planar_rgb10},
 };
 
 } // namespace
 
 std::span<const int> camera_k5561::supported_pixel_formats() const {
     using namespace depth_code;
-    static constexpr int all[] = {packed_rgb8, packed_rgb10, packed_rgb12, planar_rgb8, planar_rgb10, planar_rgb12};
+    static constexpr int all[] = {packed_rgb8, packed_rgb10, packed_rgb12,
+                                  planar_rgb8, planar_rgb10, planar_rgb12};
     return all;
 }
 
@@ -195,7 +195,8 @@ int camera_k5561::pixel_format() const {
 }
 
 outcome camera_k5561::select_data_type(int type) {
-    if (type != SIVO_DATA_BGR24 && type != SIVO_DATA_RGB24 && type != SIVO_DATA_BGR48 && type != SIVO_DATA_RGB48) {
+    if (type != SIVO_DATA_BGR24 && type != SIVO_DATA_RGB24 && type != SIVO_DATA_BGR48 &&
+        type != SIVO_DATA_RGB48) {
         invalid_parameter();
         return outcome::declined;
     }
@@ -252,7 +253,8 @@ image_size_record camera_k5561::image_size(int hbin, int vbin) const {
 
 std::optional<line_table> camera_k5561::timing_table() const {
     const readout mode = current_readout();
-    return firmware_.timing_table({commands[cmd::OMD] == sequential, mode.scan_mode, mode.binning, mode.window});
+    return firmware_.timing_table(
+        {commands[cmd::OMD] == sequential, mode.scan_mode, mode.binning, mode.window});
 }
 
 feature_attr_record camera_k5561::exposure_attributes() const {
@@ -260,7 +262,8 @@ feature_attr_record camera_k5561::exposure_attributes() const {
     if (const int mode = commands[cmd::SMD]; mode == 'N' || mode == 'S' || mode == 'A') {
         attributes.min = k5561_line + k5561_exposure_offset;
         attributes.step =
-            by_binning<double>(getbinning(), {{1, k5561_line}, {2, k5561_line}, {4, 118.5_us}, {8, 146.5_us}}).value_or(0);
+            by_binning<double>(getbinning(), {{1, k5561_line}, {2, k5561_line}, {4, 118.5_us}, {8, 146.5_us}})
+                .value_or(0);
     }
     if (const auto lines = timing_table())
         attributes.default_value = lines->total_time();
@@ -285,7 +288,9 @@ bool camera_k5561::setexposuretime(double seconds) {
     // The camera goes to count mode first, and on to time mode if the longest channel needs too many steps.
     if (const int acquire = commands[cmd::AMD]; acquire == 'N' || acquire == 'E') {
         const command regime = acquire == 'N' ? cmd::NMD : cmd::EMD;
-        const auto count = [&](double time) { return firmware_.exposure_to_count(*lines, time, largest(times)); };
+        const auto count = [&](double time) {
+            return firmware_.exposure_to_count(*lines, time, largest(times));
+        };
         if (!commands.set_if_changed(regime, acquire == 'N' ? 'S' : 'E'))
             return false;
         if (count(largest(times)) > max_count_) {
@@ -319,7 +324,8 @@ double camera_k5561::getexposuretime() const {
         per_channel<double> counts{};
         std::size_t longest = 0; // of equals, the last
         for (std::size_t channel = 0; channel < counts.size(); ++channel) {
-            counts[channel] = firmware_.exposure_to_count(*lines, channel_time_[channel], largest(channel_time_));
+            counts[channel] =
+                firmware_.exposure_to_count(*lines, channel_time_[channel], largest(channel_time_));
             if (counts[channel] >= counts[longest])
                 longest = channel;
         }
@@ -373,7 +379,9 @@ feature camera_k5561::gain_feature() {
 }
 
 bool camera_k5561::send_channel_gains(int gain, const per_channel<double>& ratios) {
-    const auto level = [gain](double ratio) { return static_cast<int>(std::ceil(std::clamp<double>(gain * ratio, 0, max_gain))); };
+    const auto level = [gain](double ratio) {
+        return static_cast<int>(std::ceil(std::clamp<double>(gain * ratio, 0, max_gain)));
+    };
     return send_int_triple("MCG", {level(ratios[0]), level(ratios[1]), level(ratios[2])});
 }
 

@@ -55,10 +55,12 @@ model_block camera_k5561::mode_block() {
                     field{offsetof(block, sfd), SIVO_K2315_31_SFD, cmd::SFD, window_changed},
                     field{offsetof(block, smd), SIVO_K2315_31_SMD, cmd::SMD, binning_changed},
                     field{offsetof(block, spx), SIVO_K2315_31_SPX, cmd::SPX, binning_changed},
-                    value_member<int>(SIVO_K2315_31_CEG, offsetof(block, ceg), set_common_gain, [this] { return gain_value_; }),
+                    value_member<int>(SIVO_K2315_31_CEG, offsetof(block, ceg), set_common_gain,
+                                      [this] { return gain_value_; }),
                     field{offsetof(block, sha), SIVO_K2315_31_SHA, cmd::SHA, window_changed},
                     value_member<int>(
-                        SIVO_K2315_31_ADS, offsetof(block, ads), [this](int bits) { return send_ads(bits, ads_second_); },
+                        SIVO_K2315_31_ADS, offsetof(block, ads),
+                        [this](int bits) { return send_ads(bits, ads_second_); },
                         [this] { return commands[cmd::ADS]; }),
                 },
             .unsettles = true,
@@ -71,7 +73,8 @@ model_block camera_k5561::param_block() {
     const auto get_times = [this](block_view view) {
         const bool are_times_alike = are_equal(channel_time_);
         get_channel_times(view, "AET", SIVO_K5561_AET_RED, offsetof(block, aet), are_times_alike);
-        get_channel_times(view, "RAT", SIVO_K5561_RAT_RED, offsetof(block, rat), are_times_alike && are_equal(mst_count_));
+        get_channel_times(view, "RAT", SIVO_K5561_RAT_RED, offsetof(block, rat),
+                          are_times_alike && are_equal(mst_count_));
     };
     const auto white_balance_value = [this](std::uint32_t bit, char letter) {
         return value_member<int>(bit, offsetof(block, wbl), [this, letter](int value) {
@@ -83,18 +86,23 @@ model_block camera_k5561::param_block() {
     };
     return {{
         value_member<two_ints>(
-            SIVO_K5561_ADS, offsetof(block, ads), [this](const two_ints& ads) { return send_ads(ads[0], ads[1]); },
-            [this] { return two_ints{commands[cmd::ADS], ads_second_}; }),
-        custom_member{[this](block_view view) { set_counts(view); }, [this](block_view view) { get_counts(view); }},
+            SIVO_K5561_ADS, offsetof(block, ads),
+            [this](const two_ints& ads) { return send_ads(ads[0], ads[1]); },
+            [this] {
+                return two_ints{commands[cmd::ADS], ads_second_};
+            }),
+        custom_member{[this](block_view view) { set_counts(view); },
+                      [this](block_view view) { get_counts(view); }},
         custom_member{[this](block_view view) { set_times(view); }, get_times},
         field{offsetof(block, lmd), SIVO_K5561_LMD, cmd::LMD},
         value_member<int>(
             SIVO_K5561_OMD, offsetof(block, omd), [this](int letter) { return select_output_mode(letter); },
             [this] { return commands[cmd::OMD]; }),
-        window_pair{.offset = {offsetof(block, sho), SIVO_K5561_SHO, cmd::SHO, window_changed, always_sent | queried},
-                    .size = {offsetof(block, shw), SIVO_K5561_SHW, cmd::SHW, window_changed, always_sent | queried},
-                    .room = {cmd::SHW, 8},
-                    .size_read_first = true},
+        window_pair{
+            .offset = {offsetof(block, sho), SIVO_K5561_SHO, cmd::SHO, window_changed, always_sent | queried},
+            .size = {offsetof(block, shw), SIVO_K5561_SHW, cmd::SHW, window_changed, always_sent | queried},
+            .room = {cmd::SHW, 8},
+            .size_read_first = true},
         window_pair{.offset = {offsetof(block, svo), SIVO_K5561_SVO, cmd::SVO, window_changed},
                     .size = {offsetof(block, svw), SIVO_K5561_SVW, cmd::SVW, window_changed},
                     .room = {cmd::SVW, 8},
@@ -154,7 +162,8 @@ void camera_k5561::set_times(block_view block) {
         }
     };
 
-    const bool asks_for_equal_times = (block.input_mask() & each) == each && block.holds<per_channel<double>>(offset) &&
+    const bool asks_for_equal_times = (block.input_mask() & each) == each &&
+                                      block.holds<per_channel<double>>(offset) &&
                                       are_equal(block.read<per_channel<double>>(offset));
     if (asks_for_equal_times || block.asks<double>(SIVO_K5561_AET_ALL, offset)) {
         send(all_channels, offset, each | SIVO_K5561_AET_ALL);
@@ -189,7 +198,8 @@ model_block camera_k5561::ratio_block() {
     using block = k5561_ratio_block;
     using ratios = per_channel<double>;
     const auto are_valid = [](const ratios& values) {
-        return std::all_of(values.begin(), values.end(), [](double ratio) { return ratio >= 0 && std::isfinite(ratio); });
+        return std::all_of(values.begin(), values.end(),
+                           [](double ratio) { return ratio >= 0 && std::isfinite(ratio); });
     };
     const auto set_exposure_ratios = [=, this](const ratios& values) {
         if (!are_valid(values))
@@ -209,8 +219,9 @@ model_block camera_k5561::ratio_block() {
     return {{
         value_member<ratios>(SIVO_K5561_RATIO_EXPOSURE, offsetof(block, exposure), set_exposure_ratios,
                              [this] { return exposure_ratio_; }),
-        value_member<ratios>(SIVO_K5561_RATIO_GAIN, offsetof(block, gain), set_gain_ratios,
-                             [this] { return has_channel_gains_ ? std::optional{gain_ratio_} : std::nullopt; }),
+        value_member<ratios>(
+            SIVO_K5561_RATIO_GAIN, offsetof(block, gain), set_gain_ratios,
+            [this] { return has_channel_gains_ ? std::optional{gain_ratio_} : std::nullopt; }),
     }};
 }
 

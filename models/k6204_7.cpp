@@ -18,7 +18,8 @@ model_block own_block() {
                     field{offsetof(block, emd), SIVO_K6204_7_EMD, cmd::EMD, retriggered},
                     field{offsetof(block, smd), SIVO_K6204_7_SMD, cmd::SMD, binning_changed},
                     field{offsetof(block, ssp), SIVO_K6204_7_SSP, cmd::SSP},
-                    field{offsetof(block, aet), SIVO_K6204_7_AET, cmd::AET_FRAMES, update::exposure | apply::model_settings},
+                    field{offsetof(block, aet), SIVO_K6204_7_AET, cmd::AET_FRAMES,
+                          update::exposure | apply::model_settings},
                     field{offsetof(block, spx), SIVO_K6204_7_SPX, cmd::SPX, binning_changed},
                     window_pair{.offset = {offsetof(block, sho), SIVO_K6204_7_SHO, cmd::SHO, window_changed},
                                 .size = {offsetof(block, shw), SIVO_K6204_7_SHW, cmd::SHW, window_changed},
@@ -56,8 +57,8 @@ public:
         install(SIVO_FEATURE_BRIGHTNESS, without_modes(inverted_feature(commands, cmd::CEO, 255)));
         install_exposure([this] {
             const regime_timing now = timing();
-            return feature_attr_record{attribute::level, now.exposure_min, now.exposure_max, now.exposure_step,
-                                       now.exposure_step};
+            return feature_attr_record{attribute::level, now.exposure_min, now.exposure_max,
+                                       now.exposure_step, now.exposure_step};
         });
         add_block(SIVO_ID_K6204_7, own_block());
     }
@@ -102,7 +103,8 @@ private:
 
     bool read_camera_state() override {
         using namespace cmd;
-        return commands.query_all({AMD, EMD, SMD, AET_FRAMES, SSP, SPX, SHO, SHW, SHA_NAME, SVO, SVW, ATP, SFD, CEG, CEO, CAI_I});
+        return commands.query_all(
+            {AMD, EMD, SMD, AET_FRAMES, SSP, SPX, SHO, SHW, SHA_NAME, SVO, SVW, ATP, SFD, CEG, CEO, CAI_I});
     }
 
     frame_geometry get_framearea() const override {

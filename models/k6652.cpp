@@ -24,18 +24,20 @@ public:
         install(SIVO_FEATURE_OFFSET, {});
         install(SIVO_FEATURE_BRIGHTNESS, {});
         install(SIVO_FEATURE_LIGHT_MODE, light_mode_feature(commands, 0));
-        add_block(SIVO_ID_K2315_31, mode_block({}, custom_member{[this](block_view block) { set_gain_field(block); }}));
+        add_block(SIVO_ID_K2315_31,
+                  mode_block({}, custom_member{[this](block_view block) { set_gain_field(block); }}));
 
         using block = k6652_param_block;
         model_block own{{field{offsetof(block, lmd), SIVO_K6652_LMD, cmd::LMD}}};
         if (!is_long_exposure_model_) {
             sheet.window.step = window_step;
             commands.mark_present({cmd::SHO, cmd::SHW, cmd::SVO, cmd::SVW});
-            own.members.emplace_back(window_member({offsetof(block, sho), SIVO_K6652_SHO, cmd::SHO, {}, peeked},
-                                                   {offsetof(block, shw), SIVO_K6652_SHW, cmd::SHW, {}, peeked},
-                                                   {offsetof(block, svo), SIVO_K6652_SVO, cmd::SVO},
-                                                   {offsetof(block, svw), SIVO_K6652_SVW, cmd::SVW},
-                                                   window_changed | update::exposure | apply::model_settings));
+            own.members.emplace_back(
+                window_member({offsetof(block, sho), SIVO_K6652_SHO, cmd::SHO, {}, peeked},
+                              {offsetof(block, shw), SIVO_K6652_SHW, cmd::SHW, {}, peeked},
+                              {offsetof(block, svo), SIVO_K6652_SVO, cmd::SVO},
+                              {offsetof(block, svw), SIVO_K6652_SVW, cmd::SVW},
+                              window_changed | update::exposure | apply::model_settings));
         }
         add_block(SIVO_ID_K6652, own);
     }
@@ -51,7 +53,8 @@ private:
     static constexpr int window_step = 8;
 
     regime_timing timing() const override {
-        return is_long_exposure_model_ ? k6652_71f_timing(current_readout()) : k6652_timing(current_readout());
+        return is_long_exposure_model_ ? k6652_71f_timing(current_readout())
+                                       : k6652_timing(current_readout());
     }
 
     bool read_camera_state() override {

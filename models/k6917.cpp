@@ -40,7 +40,9 @@ public:
 
 private:
     regime_timing timing() const override { return k6917_timing(current_readout()); }
-    bool read_camera_state() override { return commands.query(cmd::AET) && camera_k2315_31::read_camera_state(); }
+    bool read_camera_state() override {
+        return commands.query(cmd::AET) && camera_k2315_31::read_camera_state();
+    }
     void refresh_exposure() override { commands.resend(cmd::AET); }
 
     frame_geometry get_framearea() const override {

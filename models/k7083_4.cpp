@@ -28,7 +28,8 @@ public:
         for (const int id : {SIVO_FEATURE_OFFSET, SIVO_FEATURE_HIGH_VOLTAGE})
             install(id, command_feature(commands, cmd::CEO, {.max = 255}));
         install_exposure([this] {
-            return feature_attr_record{attribute::quantity, exposure_min(), exposure_max, exposure_step, 20.0_ms};
+            return feature_attr_record{attribute::quantity, exposure_min(), exposure_max, exposure_step,
+                                       20.0_ms};
         });
     }
 
@@ -43,11 +44,14 @@ public:
 
 private:
     double exposure_min() const {
-        return by_binning<double>(getbinning(), {{1, 0.03396}, {2, 0.0181}, {4, 0.0101}, {8, 0.00615}}).value_or(0);
+        return by_binning<double>(getbinning(), {{1, 0.03396}, {2, 0.0181}, {4, 0.0101}, {8, 0.00615}})
+            .value_or(0);
     }
 
     int map_feature_id(int id) const override { return map_contrast(id, true); }
-    bool read_camera_state() override { return commands.query_all({cmd::AET, cmd::SAG, cmd::CEO, cmd::SMD, cmd::SPX}); }
+    bool read_camera_state() override {
+        return commands.query_all({cmd::AET, cmd::SAG, cmd::CEO, cmd::SMD, cmd::SPX});
+    }
 
     bool send_binning(int binning) override {
         if (binning == 1 && commands[cmd::SMD] == 'N')

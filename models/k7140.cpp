@@ -22,7 +22,8 @@ constexpr char tdi = 'T'; // of AMD
 
 constexpr change mode_changed = window_changed | update::trigger | update::exposure;
 constexpr field amd_field{offsetof(block, amd), SIVO_K7140_AMD, cmd::AMD, mode_changed, always_sent};
-constexpr field tmd_field{offsetof(block, tmd), SIVO_K7140_TMD, cmd::TMD, update::trigger | update::exposure, always_sent};
+constexpr field tmd_field{offsetof(block, tmd), SIVO_K7140_TMD, cmd::TMD, update::trigger | update::exposure,
+                          always_sent};
 constexpr field svb_field{offsetof(block, svb), SIVO_K7140_SVB, cmd::SVB, {}, always_sent};
 constexpr field hln_field{offsetof(block, hln), SIVO_K7140_HLN, cmd::HLN, update::exposure, always_sent};
 constexpr field fbl_field{offsetof(block, fbl), SIVO_K7140_FBL, cmd::FBL, update::exposure, always_sent};
@@ -32,24 +33,26 @@ constexpr field tps_field{offsetof(block, tps), SIVO_K7140_TPS, cmd::TPS, {}, al
 class line_length_camera : public model_camera {
 public:
     bool settriggermode(int mode) override {
-        const bool is_known = mode == SIVO_TRIGGER_INTERNAL || mode == SIVO_TRIGGER_TDI || mode == SIVO_TRIGGER_TDI_INTERNAL;
+        const bool is_known =
+            mode == SIVO_TRIGGER_INTERNAL || mode == SIVO_TRIGGER_TDI || mode == SIVO_TRIGGER_TDI_INTERNAL;
         return is_known ? as_write_failure(model_camera::settriggermode(mode)) : invalid_parameter();
     }
 
 protected:
     line_length_camera(std::string_view model, sivo_size sensor, change of_trigger_mode, double max_gain)
-        : model_camera{model,
-                       {
-                           .sensor = sensor,
-                           .capabilities = SIVO_CAP_TRIGGER_TDI | SIVO_CAP_TRIGGER_TDI_INTERNAL,
-                           .parameter_ids = {SIVO_ID_K7140, SIVO_ID_FEATURE, SIVO_ID_FEATURE_INQUIRY},
-                           .trigger = {.modes = {{SIVO_TRIGGER_INTERNAL, 'N', 0, cmd::TMD, update::exposure},
-                                                 {SIVO_TRIGGER_TDI_INTERNAL, tdi, 'I', cmd::TMD, update::exposure},
-                                                 {SIVO_TRIGGER_TDI, tdi, 'E', cmd::TMD},
-                                                 {SIVO_TRIGGER_TDI, tdi}},
-                                       .effect = of_trigger_mode | apply::frame_geometry,
-                                       .always_sent = false},
-                       }} {
+        : model_camera{
+              model,
+              {
+                  .sensor = sensor,
+                  .capabilities = SIVO_CAP_TRIGGER_TDI | SIVO_CAP_TRIGGER_TDI_INTERNAL,
+                  .parameter_ids = {SIVO_ID_K7140, SIVO_ID_FEATURE, SIVO_ID_FEATURE_INQUIRY},
+                  .trigger = {.modes = {{SIVO_TRIGGER_INTERNAL, 'N', 0, cmd::TMD, update::exposure},
+                                        {SIVO_TRIGGER_TDI_INTERNAL, tdi, 'I', cmd::TMD, update::exposure},
+                                        {SIVO_TRIGGER_TDI, tdi, 'E', cmd::TMD},
+                                        {SIVO_TRIGGER_TDI, tdi}},
+                              .effect = of_trigger_mode | apply::frame_geometry,
+                              .always_sent = false},
+              }} {
         install(SIVO_FEATURE_GAIN, range_checked(command_feature(commands, cmd::CEG, {.max = max_gain})));
     }
 
@@ -79,13 +82,14 @@ public:
             constexpr double frame = period * area_length * frame_lines;
             return feature_attr_record{flags, frame, frame * max_frames, frame};
         });
-        add_block(SIVO_ID_K7140,
-                  {.members = {amd_field, tmd_field, followed_field(*this, svb_field, [this] { follow_binning(); }),
-                               hln_field, fbl_field, ceg_field, tps_field,
-                               field{offsetof(block, atp), SIVO_K7140_ATP, cmd::ATP, {}, always_sent},
-                               field{offsetof(block, esc), SIVO_K7140_ESC, cmd::ESC, {}, always_sent}, unq_member(),
-                               action(*this, SIVO_K7140_TSC, "TSC", "C")},
-                   .unsettles = true});
+        add_block(
+            SIVO_ID_K7140,
+            {.members = {amd_field, tmd_field, followed_field(*this, svb_field, [this] { follow_binning(); }),
+                         hln_field, fbl_field, ceg_field, tps_field,
+                         field{offsetof(block, atp), SIVO_K7140_ATP, cmd::ATP, {}, always_sent},
+                         field{offsetof(block, esc), SIVO_K7140_ESC, cmd::ESC, {}, always_sent}, unq_member(),
+                         action(*this, SIVO_K7140_TSC, "TSC", "C")},
+             .unsettles = true});
     }
 
     int pixel_format() const override { return depth_code::packed_high + 10; }
@@ -102,10 +106,11 @@ public:
             return static_cast<int>(std::clamp(std::ceil(exact), least, most));
         };
         if (is_in_tdi())
-            return as_write_failure(
-                commands.set(cmd::HLN, count(seconds / tdi_lines / period, least_tdi_length, greatest_length)));
+            return as_write_failure(commands.set(
+                cmd::HLN, count(seconds / tdi_lines / period, least_tdi_length, greatest_length)));
         const int frames = count(seconds / (area_length * period * frame_lines), 1, max_frames);
-        return as_write_failure(commands.set_if_changed(cmd::HLN, area_length) && commands.set_if_changed(cmd::FBL, frames));
+        return as_write_failure(commands.set_if_changed(cmd::HLN, area_length) &&
+                                commands.set_if_changed(cmd::FBL, frames));
     }
 
     double getexposuretime() const override {
@@ -158,7 +163,8 @@ private:
     frame_geometry get_framearea() const override { return whole_sensor(is_in_tdi()); }
 
     image_size_record image_size(int /*hbin*/, int /*vbin*/) const override {
-        return {.width = sheet.sensor.width, .height = sheet.sensor.height, .height_step = is_in_tdi() ? 8 : 0};
+        return {
+            .width = sheet.sensor.width, .height = sheet.sensor.height, .height_step = is_in_tdi() ? 8 : 0};
     }
 
     std::string unq_text_ = "DDDDDD";
@@ -166,7 +172,8 @@ private:
 
 class camera_k6652_03f : public line_length_camera {
 public:
-    explicit camera_k6652_03f(std::string_view model) : line_length_camera{model, {512, 512}, update::trigger, 15} {
+    explicit camera_k6652_03f(std::string_view model)
+        : line_length_camera{model, {512, 512}, update::trigger, 15} {
         sheet.area_steps = {1, 0, 0, 0, 0};
         sheet.binning.factors = {1};
 
@@ -174,11 +181,12 @@ public:
             const double frame = line_exposure();
             return feature_attr_record{attribute::quantity, frame, max_frames * frame, frame, frame};
         });
-        add_block(SIVO_ID_K7140,
-                  {.members = {amd_field, field{offsetof(block, nmd), SIVO_K7140_NMD, cmd::NMD, update::exposure, always_sent},
-                               tmd_field, svb_field, hln_field, fbl_field, ceg_field, tps_field,
-                               action(*this, SIVO_K7140_TSC, "TSC", "C")},
-                   .unsettles = true});
+        add_block(SIVO_ID_K7140, {.members = {amd_field,
+                                              field{offsetof(block, nmd), SIVO_K7140_NMD, cmd::NMD,
+                                                    update::exposure, always_sent},
+                                              tmd_field, svb_field, hln_field, fbl_field, ceg_field,
+                                              tps_field, action(*this, SIVO_K7140_TSC, "TSC", "C")},
+                                  .unsettles = true});
     }
 
     bool initialize(const camera_settings& settings) override {
@@ -198,7 +206,8 @@ public:
         }
         if (gettriggermode() != SIVO_TRIGGER_TDI_INTERNAL)
             return true; // the line trigger sets the time
-        const double length = std::clamp<double>(seconds / tdi_lines * clock_rate, least_length, greatest_length);
+        const double length =
+            std::clamp<double>(seconds / tdi_lines * clock_rate, least_length, greatest_length);
         return commands.set(cmd::HLN, static_cast<int>(length));
     }
 

@@ -12,8 +12,10 @@ namespace {
 constexpr std::size_t cmdline_size = 256;
 constexpr std::size_t text_size = 64;
 
-// The module's settings lie in the key itself, and a slot's in its sub-key, where they default to the module's.
-camera_settings read_settings(const registry_path* registry, std::string_view key, const camera_settings& base) {
+// The module's settings lie in the key itself, and a slot's in its sub-key, where they default to the
+// module's.
+camera_settings read_settings(const registry_path* registry, std::string_view key,
+                              const camera_settings& base) {
     if (!registry)
         return base;
     camera_settings settings{
@@ -89,7 +91,8 @@ int camera_module::init(const char* options) {
     return 0;
 }
 
-bool camera_module::set_up_slot(int index, const camera_settings& shared, const registry_path* port_registry) {
+bool camera_module::set_up_slot(int index, const camera_settings& shared,
+                                const registry_path* port_registry) {
     camera_slot& slot = camera_slots_.at(static_cast<std::size_t>(index));
     camera_settings settings = read_settings(shared.registry, registry_path::numbered_key(index), shared);
 

@@ -23,7 +23,9 @@ public:
     // Null, with the module error set, if there is no such slot.
     camera_slot* slot_named(sivo_camera_handle handle);
     camera_slot* ready_slot(int index);
-    static sivo_camera_handle handle_of(camera_slot& slot) { return reinterpret_cast<sivo_camera_handle>(&slot); }
+    static sivo_camera_handle handle_of(camera_slot& slot) {
+        return reinterpret_cast<sivo_camera_handle>(&slot);
+    }
 
     // For failures that belong to no slot. Answers false.
     bool set_module_error(std::int32_t code);

@@ -38,12 +38,14 @@ int32_t on_slot(sivo_camera_handle handle, Body body, const Pointees*... require
 
 template <class Body, class... Pointees>
 int32_t on_camera(sivo_camera_handle handle, Body body, const Pointees*... required) {
-    return on_slot(handle, [&](camera_slot& slot) { return slot.with_camera(body); }, required...);
+    return on_slot(
+        handle, [&](camera_slot& slot) { return slot.with_camera(body); }, required...);
 }
 
 template <class Body, class... Pointees>
 int32_t on_grabber(sivo_camera_handle handle, Body body, const Pointees*... required) {
-    return on_slot(handle, [&](camera_slot& slot) { return slot.with_grabber(body); }, required...);
+    return on_slot(
+        handle, [&](camera_slot& slot) { return slot.with_grabber(body); }, required...);
 }
 
 // A getter succeeds even on a slot without a camera, where it gives zero.
@@ -140,8 +142,9 @@ int32_t SIVO_CALL sivo_close(sivo_camera_handle camera) {
 int32_t SIVO_CALL sivo_getlasterror(sivo_camera_handle camera, char* text, int32_t length) {
     if (text && length >= 1)
         *text = '\0';
-    return guarded(
-        [&](camera_module& module) { return module.last_error(camera ? module.slot_named(camera) : nullptr); });
+    return guarded([&](camera_module& module) {
+        return module.last_error(camera ? module.slot_named(camera) : nullptr);
+    });
 }
 
 // ---- What the camera is and can do ----
@@ -151,7 +154,8 @@ int32_t SIVO_CALL sivo_getstring(sivo_camera_handle camera, int32_t string_id, c
 }
 
 int32_t SIVO_CALL sivo_getcapability(sivo_camera_handle camera, int32_t* capability, int32_t kind) {
-    return on_slot(camera, [&](camera_slot& slot) { return slot.getcapability(kind, *capability); }, capability);
+    return on_slot(
+        camera, [&](camera_slot& slot) { return slot.getcapability(kind, *capability); }, capability);
 }
 
 int32_t SIVO_CALL sivo_getstatus(sivo_camera_handle camera, int32_t* status) {
@@ -290,7 +294,8 @@ int32_t SIVO_CALL sivo_getframecount(sivo_camera_handle camera, int32_t* count) 
 // ---- Capturing ----
 
 int32_t SIVO_CALL sivo_capture(sivo_camera_handle camera) {
-    return on_camera(camera, [](serial_camera& it) { return it.capture(module_instance().module_capture_mode); });
+    return on_camera(camera,
+                     [](serial_camera& it) { return it.capture(module_instance().module_capture_mode); });
 }
 
 int32_t SIVO_CALL sivo_idle(sivo_camera_handle camera) {

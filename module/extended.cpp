@@ -29,9 +29,10 @@ bool walk_blocks(record_bytes record, Visit visit) {
 }
 
 bool is_standard_block(std::uint32_t id) {
-    constexpr std::uint32_t standard_ids[] = {
-        SIVO_ID_FEATURE_INQUIRY, SIVO_ID_SUBARRAY_INQUIRY, SIVO_ID_RESERVED_INQUIRY, SIVO_ID_SCAN_MODE_INQUIRY,
-        SIVO_ID_FEATURE,         SIVO_ID_SUBARRAY,         SIVO_ID_SCAN_MODE};
+    constexpr std::uint32_t standard_ids[] = {SIVO_ID_FEATURE_INQUIRY,  SIVO_ID_SUBARRAY_INQUIRY,
+                                              SIVO_ID_RESERVED_INQUIRY, SIVO_ID_SCAN_MODE_INQUIRY,
+                                              SIVO_ID_FEATURE,          SIVO_ID_SUBARRAY,
+                                              SIVO_ID_SCAN_MODE};
     return std::count(std::begin(standard_ids), std::end(standard_ids), id) != 0;
 }
 

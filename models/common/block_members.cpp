@@ -5,7 +5,8 @@
 namespace svpcdig {
 namespace {
 
-custom_member with_setter(serial_camera& camera, const field& member, const std::function<void(block_view)>& set) {
+custom_member with_setter(serial_camera& camera, const field& member,
+                          const std::function<void(block_view)>& set) {
     return {[=](block_view block) {
                 if (block.asks<int>(member.bit, member.offset))
                     set(block);
@@ -35,7 +36,8 @@ custom_member remembered_field(serial_camera& camera, const field& member, const
     });
 }
 
-custom_member followed_field(serial_camera& camera, const field& member, const std::function<void()>& follow) {
+custom_member followed_field(serial_camera& camera, const field& member,
+                             const std::function<void()>& follow) {
     return with_setter(camera, member, [=, &camera](block_view block) {
         const command_value before = camera.commands.value(member.setting);
         if (set_field(camera, member, block) &&
@@ -44,11 +46,12 @@ custom_member followed_field(serial_camera& camera, const field& member, const s
     });
 }
 
-custom_member action(serial_camera& camera, std::uint32_t bit, std::string_view name, std::string_view argument,
-                     change effect) {
+custom_member action(serial_camera& camera, std::uint32_t bit, std::string_view name,
+                     std::string_view argument, change effect) {
     return {[=, &camera](block_view block) {
         command_link& link = camera.link;
-        if (block.asks(bit) && (argument.empty() ? link.send_command(name) : link.send_command_text(name, argument))) {
+        if (block.asks(bit) &&
+            (argument.empty() ? link.send_command(name) : link.send_command_text(name, argument))) {
             camera.note(effect);
             block.report(bit);
         }

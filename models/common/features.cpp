@@ -43,8 +43,8 @@ feature switched_feature(command_table& commands, command setting, const std::ve
 
 feature on_off_feature(command_table& commands, command power, feature_mode otherwise,
                        feature_attr_record attributes) {
-    return switched_feature(commands, power, {{feature_mode::off, 'F'}, {feature_mode::manual, 'O'}}, otherwise,
-                            attributes);
+    return switched_feature(commands, power, {{feature_mode::off, 'F'}, {feature_mode::manual, 'O'}},
+                            otherwise, attributes);
 }
 
 } // namespace
@@ -95,7 +95,8 @@ feature cooler_feature(command_table& commands, feature_attr_record attributes) 
 
 feature target_temperature_feature(command_table& commands, double min) {
     constexpr double step = 5;
-    feature result = command_feature(commands, cmd::TST, {.min = min, .max = 50, .step = step, .default_value = -30});
+    feature result =
+        command_feature(commands, cmd::TST, {.min = min, .max = 50, .step = step, .default_value = -30});
     result.set_value = [&commands](double degrees) {
         return set_whole(commands, cmd::TST, step * std::floor((degrees + step / 2) / step));
     };
@@ -105,16 +106,19 @@ feature target_temperature_feature(command_table& commands, double min) {
 feature shutter_feature(command_table& commands, command setting, std::string_view letters) {
     using namespace attribute;
     const char manual = letters[2];
-    feature result = switched_feature(
-        commands, setting,
-        {{feature_mode::off, letters[0]}, {feature_mode::automatic, letters[1]}, {feature_mode::manual, manual}},
-        feature_mode::none, {.flags = manual_mode | auto_mode | off_mode | readable | unitless});
+    feature result = switched_feature(commands, setting,
+                                      {{feature_mode::off, letters[0]},
+                                       {feature_mode::automatic, letters[1]},
+                                       {feature_mode::manual, manual}},
+                                      feature_mode::none,
+                                      {.flags = manual_mode | auto_mode | off_mode | readable | unitless});
     result.set_value = [=, &commands](double /*any*/) { return commands.send(setting, manual); };
     result.get_value = [] { return 0; };
     return result;
 }
 
-feature high_voltage_feature(command_table& commands, command power, command level, feature_attr_record attributes) {
+feature high_voltage_feature(command_table& commands, command power, command level,
+                             feature_attr_record attributes) {
     const feature switched = on_off_feature(commands, power, feature_mode::off, attributes);
     feature result = command_feature(commands, level, attributes);
     result.set_mode = switched.set_mode;
@@ -125,8 +129,8 @@ feature high_voltage_feature(command_table& commands, command power, command lev
 feature fixed_exposure_feature(const std::function<double()>& seconds) {
     using namespace attribute;
     return {.get_value = seconds, .get_attributes = [=] {
-                return feature_attr_record{off_mode | readable | has_default | has_step, seconds(), seconds(), 0,
-                                           seconds()};
+                return feature_attr_record{off_mode | readable | has_default | has_step, seconds(), seconds(),
+                                           0, seconds()};
             }};
 }
 

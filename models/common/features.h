@@ -21,7 +21,8 @@ feature cooler_feature(command_table& commands, feature_attr_record attributes);
 feature target_temperature_feature(command_table& commands, double min);
 // `letters` are those of the modes off, automatic and manual.
 feature shutter_feature(command_table& commands, command setting, std::string_view letters);
-feature high_voltage_feature(command_table& commands, command power, command level, feature_attr_record attributes);
+feature high_voltage_feature(command_table& commands, command power, command level,
+                             feature_attr_record attributes);
 // An exposure time that can only be read.
 feature fixed_exposure_feature(const std::function<double()>& seconds);
 

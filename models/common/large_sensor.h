@@ -1,4 +1,5 @@
-// The 4000 x 2624 sensor, which two families have. It takes neither a trigger nor a window unless it is binned.
+// The 4000 x 2624 sensor, which two families have. It takes neither a trigger nor a window unless it is
+// binned.
 #pragma once
 
 #include "models/common/model_camera.h"

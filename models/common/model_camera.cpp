@@ -7,7 +7,8 @@
 namespace svpcdig {
 
 std::vector<std::uint32_t> with_standard_ids(std::vector<std::uint32_t> own) {
-    for (const std::uint32_t id : {SIVO_ID_FEATURE, SIVO_ID_FEATURE_INQUIRY, SIVO_ID_SUBARRAY, SIVO_ID_SUBARRAY_INQUIRY})
+    for (const std::uint32_t id :
+         {SIVO_ID_FEATURE, SIVO_ID_FEATURE_INQUIRY, SIVO_ID_SUBARRAY, SIVO_ID_SUBARRAY_INQUIRY})
         own.push_back(id);
     return own;
 }
@@ -41,7 +42,8 @@ bool model_camera::send_binning(int binning) {
 
 int model_camera::getbinning() const {
     const auto mode = static_cast<char>(commands[cmd::SMD]);
-    if (sheet.binning.factors.size() <= 1 || sheet.binning.unbinned_modes.find(mode) != std::string_view::npos)
+    if (sheet.binning.factors.size() <= 1 ||
+        sheet.binning.unbinned_modes.find(mode) != std::string_view::npos)
         return 1;
     return mode == '\0' ? sheet.binning.before_open : commands[cmd::SPX];
 }
@@ -49,7 +51,9 @@ int model_camera::getbinning() const {
 // ---- Trigger ----
 
 data_sheet::trigger_sheet model_camera::edge_and_level_triggers(change effect) {
-    return {.modes = {{SIVO_TRIGGER_INTERNAL, 'N'}, {SIVO_TRIGGER_EDGE, 'E', 'E'}, {SIVO_TRIGGER_LEVEL, 'E', 'L'}},
+    return {.modes = {{SIVO_TRIGGER_INTERNAL, 'N'},
+                      {SIVO_TRIGGER_EDGE, 'E', 'E'},
+                      {SIVO_TRIGGER_LEVEL, 'E', 'L'}},
             .effect = effect,
             .has_polarity = true};
 }
@@ -92,7 +96,8 @@ bool model_camera::settriggerpolarity(int polarity) {
 }
 
 int model_camera::gettriggerpolarity() const {
-    return sheet.trigger.has_polarity && commands[cmd::ATP] != 'N' ? SIVO_POLARITY_POSITIVE : SIVO_POLARITY_NEGATIVE;
+    return sheet.trigger.has_polarity && commands[cmd::ATP] != 'N' ? SIVO_POLARITY_POSITIVE
+                                                                   : SIVO_POLARITY_NEGATIVE;
 }
 
 // ---- Window ----
@@ -162,11 +167,12 @@ outcome model_camera::set_vertical_area(int offset, int height) {
 
 outcome model_camera::set_window(command offset_name, command size_name, int extent, int offset, int size) {
     const int step = sheet.window.step;
-    if (step == 0 || offset < 0 || size < step || size > extent || offset > extent - size || offset % step != 0 ||
-        size % step != 0)
+    if (step == 0 || offset < 0 || size < step || size > extent || offset > extent - size ||
+        offset % step != 0 || size % step != 0)
         return outcome::declined;
 
-    // The camera refuses a window that leaves the sensor at any moment, so a shrinking one sends its size first.
+    // The camera refuses a window that leaves the sensor at any moment, so a shrinking one sends its size
+    // first.
     const auto send_offset = [&] { return send(offset_name, offset, sheet.window.always_sent); };
     const auto send_size = [&] { return send(size_name, size, sheet.window.always_sent); };
     return done_if(size < commands[size_name] ? send_size() && send_offset() : send_offset() && send_size());
@@ -176,7 +182,8 @@ outcome model_camera::set_window(command offset_name, command size_name, int ext
 
 bool model_camera::set_scan_mode(int mode) {
     if (mode < SIVO_SCAN_MODE_SLOWEST || mode > scan_mode_max() ||
-        !commands.set(cmd::SSP, sheet.speeds.letters[static_cast<std::size_t>(mode - SIVO_SCAN_MODE_SLOWEST)]))
+        !commands.set(cmd::SSP,
+                      sheet.speeds.letters[static_cast<std::size_t>(mode - SIVO_SCAN_MODE_SLOWEST)]))
         return false;
     note(sheet.speeds.effect);
     return true;
@@ -206,8 +213,9 @@ void model_camera::install_exposure(const std::function<feature_attr_record()>& 
         note(update::exposure);
         return true;
     };
-    install(SIVO_FEATURE_EXPOSURE,
-            {.set_value = set, .get_value = [this] { return getexposuretime(); }, .get_attributes = attributes});
+    install(
+        SIVO_FEATURE_EXPOSURE,
+        {.set_value = set, .get_value = [this] { return getexposuretime(); }, .get_attributes = attributes});
 }
 
 std::optional<int> model_camera::count_for(const count_scale& scale, double seconds) const {

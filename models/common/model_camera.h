@@ -12,7 +12,8 @@ namespace svpcdig {
 namespace cap {
 constexpr std::uint32_t binning_2_4 = SIVO_CAP_BINNING_2 | SIVO_CAP_BINNING_4;
 constexpr std::uint32_t binning_2_4_8 = binning_2_4 | SIVO_CAP_BINNING_8;
-constexpr std::uint32_t external_trigger = SIVO_CAP_TRIGGER_EDGE | SIVO_CAP_TRIGGER_LEVEL | SIVO_CAP_POLARITIES;
+constexpr std::uint32_t external_trigger =
+    SIVO_CAP_TRIGGER_EDGE | SIVO_CAP_TRIGGER_LEVEL | SIVO_CAP_POLARITIES;
 } // namespace cap
 
 // `own`, followed by the ids of the feature and sub-array blocks.
@@ -73,7 +74,9 @@ class model_camera : public serial_camera {
 public:
     model_camera(std::string_view model, data_sheet data) : serial_camera{model}, sheet{std::move(data)} {}
 
-    capability_words get_capability() const override { return {sheet.capabilities, sheet.grabber_capabilities}; }
+    capability_words get_capability() const override {
+        return {sheet.capabilities, sheet.grabber_capabilities};
+    }
     std::span<const std::uint32_t> parameter_id_list() const override { return sheet.parameter_ids; }
     sivo_area_steps area_steps() const override;
 
@@ -90,10 +93,13 @@ protected:
     // The depth code for a bit depth that a camera reports, or 0 for one that its family cannot have.
     static int known_depth(int bits, int deepest);
     // The same for a camera whose depth depends on its speed.
-    int depth_at_speed() const { return known_depth(commands[commands[cmd::SSP] == 'H' ? cmd::CAI_I : cmd::CAI_S], 16); }
+    int depth_at_speed() const {
+        return known_depth(commands[commands[cmd::SSP] == 'H' ? cmd::CAI_I : cmd::CAI_S], 16);
+    }
     // A map_feature_id for cameras on which the contrast may be the second gain.
     int map_contrast(int id, bool is_second_gain) const {
-        return id == SIVO_FEATURE_CONTRAST && is_second_gain ? SIVO_FEATURE_SECOND_GAIN : serial_camera::map_feature_id(id);
+        return id == SIVO_FEATURE_CONTRAST && is_second_gain ? SIVO_FEATURE_SECOND_GAIN
+                                                             : serial_camera::map_feature_id(id);
     }
 
     virtual bool send_binning(int binning);

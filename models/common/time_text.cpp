@@ -79,7 +79,8 @@ text unit_suffixed_text(double seconds) {
 
 // Callers of the K2315-36 know a missing reply to its exposure command as a read failure.
 constinit const time_notation rounded_milliseconds{
-    rounded_milliseconds_text, {.attempts = 1, .echoes_blank = true, .unanswered = SIVO_ERR_READ_CAMERA_FAILED}};
+    rounded_milliseconds_text,
+    {.attempts = 1, .echoes_blank = true, .unanswered = SIVO_ERR_READ_CAMERA_FAILED}};
 constinit const time_notation cut_milliseconds{cut_milliseconds_text};
 constinit const time_notation cut_microseconds{cut_microseconds_text};
 constinit const time_notation unit_suffixed{unit_suffixed_text};

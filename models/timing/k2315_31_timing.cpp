@@ -32,7 +32,9 @@ count_scale binned_lines(double line_time, double divisor) {
                 return binned_first;
             return count == 2 ? binned_second : (count - 1) * line_time + binned_second;
         },
-        [=](double time) { return time >= binned_second ? std::trunc((time - binned_second) / divisor) + 1 : 1; });
+        [=](double time) {
+            return time >= binned_second ? std::trunc((time - binned_second) / divisor) + 1 : 1;
+        });
 }
 
 constexpr line_timing qtm_lines{142.528_us, 112.132_us};
@@ -40,7 +42,8 @@ constexpr double qtm_second = 254.66_us;
 
 count_scale qtm_plain_lines(double max_count) {
     return {line_scale(qtm_lines).time_of, [=](double time) {
-                return std::clamp(std::trunc((time - qtm_lines.first) / qtm_lines.line + 1.5), 1.0, max_count);
+                return std::clamp(std::trunc((time - qtm_lines.first) / qtm_lines.line + 1.5), 1.0,
+                                  max_count);
             }};
 }
 
@@ -112,13 +115,14 @@ regime_timing k2315_31qtm_timing(const readout& mode) {
         double frame_time, max_frame_count;
     };
     const bool is_in_table = mode.scan_mode == (mode.binning == 1 ? 'N' : 'S');
-    const auto sheet = by_binning<row>(is_in_table ? mode.binning : 0,
-                                       {
-                                           {1, {qtm_plain_lines(1056), 0.1184202735508319, 90}},
-                                           {2, {qtm_plain_lines(522), 0.05854012632959262, 180}},
-                                           {4, {qtm_binned_lines(123.488_us, 262), 0.032320098253098686, 325}},
-                                           {8, {qtm_binning_8_lines(146.336_us, 133), 0.019390028483951844, 534}},
-                                       });
+    const auto sheet =
+        by_binning<row>(is_in_table ? mode.binning : 0,
+                        {
+                            {1, {qtm_plain_lines(1056), 0.1184202735508319, 90}},
+                            {2, {qtm_plain_lines(522), 0.05854012632959262, 180}},
+                            {4, {qtm_binned_lines(123.488_us, 262), 0.032320098253098686, 325}},
+                            {8, {qtm_binning_8_lines(146.336_us, 133), 0.019390028483951844, 534}},
+                        });
 
     regime_timing timing{.external = qtm_plain_lines(93600)};
     if (sheet) {

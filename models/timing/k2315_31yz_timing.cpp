@@ -74,14 +74,18 @@ regime_timing k2315_31yz_timing(const readout& mode, double exposure_max) {
         return scan.rows.empty() ? 0 : lines.time_of(count, base_time);
     };
     timing.shutter.count_for = [=](double time) {
-        return time >= frame ? max_count + 1 + std::ceil((time - frame) / line) : lines.steps_exceeding(time - base_time);
+        return time >= frame ? max_count + 1 + std::ceil((time - frame) / line)
+                             : lines.steps_exceeding(time - base_time);
     };
 
-    timing.frames.time_of = [=](double count) { return frame + std::ceil((count - 1) * frame / line) * line; };
+    timing.frames.time_of = [=](double count) {
+        return frame + std::ceil((count - 1) * frame / line) * line;
+    };
     timing.max_frame_count = frame > 0 ? std::trunc(exposure_max / frame) : HUGE_VAL;
 
-    timing.external = {[](double count) { return count * line; },
-                       [=](double time) { return std::max(std::ceil(std::min(time, exposure_max) / line), 1.0); }};
+    timing.external = {
+        [](double count) { return count * line; },
+        [=](double time) { return std::max(std::ceil(std::min(time, exposure_max) / line), 1.0); }};
     return timing;
 }
 

@@ -70,29 +70,34 @@ std::optional<exposure_values> subarray_values(const k2315_36yz_readout& mode) {
         double row_step, slow_overhead;
         double rows_end_at_bottom, dumps_end, rows_end, timer_base;
     };
-    const auto sheet = by_binning<row>(mode.binning, {
-                                                         {2, {line, 257.4_us, 0.0011081, 0.0195321, 0.0194761, 0.019643}},
-                                                         {4, {line_4, 271.4_us, 0.0006933, 0.0191173, 0.0190613, 0.0192282}},
-                                                     });
+    const auto sheet =
+        by_binning<row>(mode.binning, {
+                                          {2, {line, 257.4_us, 0.0011081, 0.0195321, 0.0194761, 0.019643}},
+                                          {4, {line_4, 271.4_us, 0.0006933, 0.0191173, 0.0190613, 0.0192282}},
+                                      });
     const double offset = mode.window.offset;
     const double height = mode.window.height;
     if (!sheet || mode.width < 1 || offset < 0 || height < 1 || offset + height > sensor_rows)
         return std::nullopt;
 
     constexpr double per_dumped_row = 7.0_us;
-    const double line_time = mode.speed == 'S' ? 0.75_us * mode.width + sheet->slow_overhead : sheet->row_step;
+    const double line_time =
+        mode.speed == 'S' ? 0.75_us * mode.width + sheet->slow_overhead : sheet->row_step;
     const double window_time = height * line_time / mode.binning;
     const double window_excess = height * (line_time / mode.binning - per_dumped_row); // over dumping it
     const double dumps_end = window_excess + sheet->dumps_end;
     const double timer_base = timer_step * std::trunc((window_excess + sheet->timer_base) / timer_step);
 
-    exposure_values values{.minimum = 0, .ladders = {}, .timer = {timer_base, timer_step, 0}, .tolerance = tolerant};
+    exposure_values values{
+        .minimum = 0, .ladders = {}, .timer = {timer_base, timer_step, 0}, .tolerance = tolerant};
     if (offset + height == sensor_rows) {
         constexpr double start = 222.5_us;
         const double window_end = window_time + start;
         const double rows_end = window_time + sheet->rows_end_at_bottom;
         values.minimum = line_time + start;
-        values.ladders = {{start, line_time, window_end}, {window_end, sheet->row_step, rows_end}, {rows_end, dump, dumps_end}};
+        values.ladders = {{start, line_time, window_end},
+                          {window_end, sheet->row_step, rows_end},
+                          {rows_end, dump, dumps_end}};
     } else {
         constexpr double all_dumped = 0.0185905;
         const double window_start = all_dumped - per_dumped_row * (offset + height);

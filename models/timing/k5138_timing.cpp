@@ -38,9 +38,10 @@ regime_timing table_timing(const sensor_tables& tables, const readout& mode) {
                          .exposure_max = 1,
                          .exposure_step = family.exposure_step,
                          .external = family.external};
-    const auto sensor = mode.is_subarray()
-                            ? tables.subarray
-                            : by_binning<sensor_table>(mode.binning, {{1, tables.binning_1}, {2, tables.binning_2}});
+    const auto sensor =
+        mode.is_subarray()
+            ? tables.subarray
+            : by_binning<sensor_table>(mode.binning, {{1, tables.binning_1}, {2, tables.binning_2}});
     if (!sensor)
         return timing;
 
@@ -49,26 +50,29 @@ regime_timing table_timing(const sensor_tables& tables, const readout& mode) {
     timing.shutter = {[=](double count) { return lines.time_of(count, offset); },
                       [=](double time) { return lines.steps_exceeding(time - offset); }};
     const double frame_time = lines.total_time();
-    timing.set_frames(frame_time, mode.is_subarray() ? std::trunc(timing.exposure_max / frame_time) : 12 * mode.binning);
+    timing.set_frames(frame_time,
+                      mode.is_subarray() ? std::trunc(timing.exposure_max / frame_time) : 12 * mode.binning);
     return timing;
 }
 
 } // namespace
 
 regime_timing k5138_timing(const readout& mode) {
-    regime_timing timing = table_timing({{subarray, 18.125_us}, {binning_1, 18.125_us}, {binning_2, 20.525_us}}, mode);
-    timing.max_shutter_count = mode.is_subarray() ? std::trunc(mode.window.height * 15.0 / 16) + 69
-                                                  : by_binning<double>(mode.binning, {{1, 1039}, {2, 519}}).value_or(0);
+    regime_timing timing =
+        table_timing({{subarray, 18.125_us}, {binning_1, 18.125_us}, {binning_2, 20.525_us}}, mode);
+    timing.max_shutter_count = mode.is_subarray()
+                                   ? std::trunc(mode.window.height * 15.0 / 16) + 69
+                                   : by_binning<double>(mode.binning, {{1, 1039}, {2, 519}}).value_or(0);
     return timing;
 }
 
 regime_timing k5138_15_timing(const readout& mode) {
-    regime_timing timing =
-        table_timing({{wide_subarray, 24.07_us}, {wide_binning_1, 24.07_us}, {wide_binning_2, 22.33_us}}, mode);
+    regime_timing timing = table_timing(
+        {{wide_subarray, 24.07_us}, {wide_binning_1, 24.07_us}, {wide_binning_2, 22.33_us}}, mode);
     constexpr line_timing unbinned{102.02_us, 77.95_us};
-    const line_timing limits =
-        by_binning<line_timing>(mode.is_external ? 1 : mode.binning, {{1, unbinned}, {2, {104.78_us, 82.45_us}}})
-            .value_or(line_timing{});
+    const line_timing limits = by_binning<line_timing>(mode.is_external ? 1 : mode.binning,
+                                                       {{1, unbinned}, {2, {104.78_us, 82.45_us}}})
+                                   .value_or(line_timing{});
     timing.exposure_min = limits.first;
     timing.exposure_step = limits.line;
     timing.max_shutter_count = by_binning<double>(mode.binning, {{1, 1055}, {2, 535}}).value_or(0);

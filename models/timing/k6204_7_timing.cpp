@@ -35,12 +35,13 @@ const speed_timing& timing_at(int speed) {
 regime_timing k6204_7_timing(const readout& mode, int speed) {
     const speed_timing& sheet = timing_at(speed);
     const std::size_t column = by_binning<std::size_t>(mode.binning, {{2, 1}, {4, 2}, {8, 3}}).value_or(0);
-    const double frame_time = mode.is_subarray()
-                                  ? mode.window.height * sheet.time_per_window_row[column] + sheet.window_overhead[column]
-                                  : sheet.frame_time[mode.scan_mode == 'S' ? column : 0];
+    const double frame_time = mode.is_subarray() ? mode.window.height * sheet.time_per_window_row[column] +
+                                                       sheet.window_overhead[column]
+                                                 : sheet.frame_time[mode.scan_mode == 'S' ? column : 0];
 
-    regime_timing timing{
-        .exposure_min = frame_time, .exposure_max = sheet.max_aet_count * frame_time, .exposure_step = frame_time};
+    regime_timing timing{.exposure_min = frame_time,
+                         .exposure_max = sheet.max_aet_count * frame_time,
+                         .exposure_step = frame_time};
     timing.set_frames(frame_time, sheet.max_aet_count);
     return timing;
 }

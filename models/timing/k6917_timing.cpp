@@ -18,9 +18,12 @@ constexpr double step = 30.0_us;
 constexpr double short_step = 2.125_us;
 
 constexpr k6917_exposure_row binning_1[] = {{1012, step}, {1014, short_step}, {33336, step}};
-constexpr k6917_exposure_row binning_2[] = {{5, step}, {505, 32.125_us}, {512, step}, {514, short_step}, {33300, step}};
-constexpr k6917_exposure_row binning_4[] = {{5, step}, {255, 36.375_us}, {262, step}, {264, short_step}, {33283, step}};
-constexpr k6917_exposure_row binning_8[] = {{5, step}, {130, 44.875_us}, {137, step}, {139, short_step}, {33274, step}};
+constexpr k6917_exposure_row binning_2[] = {
+    {5, step}, {505, 32.125_us}, {512, step}, {514, short_step}, {33300, step}};
+constexpr k6917_exposure_row binning_4[] = {
+    {5, step}, {255, 36.375_us}, {262, step}, {264, short_step}, {33283, step}};
+constexpr k6917_exposure_row binning_8[] = {
+    {5, step}, {130, 44.875_us}, {137, step}, {139, short_step}, {33274, step}};
 
 double time_of(exposure_table rows, double count) {
     double time = 0;
@@ -51,8 +54,8 @@ double count_for(exposure_table rows, double time) {
 
 regime_timing k6917_timing(const readout& mode) {
     regime_timing timing{.exposure_max = 0, .exposure_step = step, .frames = k2315_31_timing(mode).frames};
-    const auto table =
-        by_binning<exposure_table>(mode.binning, {{1, binning_1}, {2, binning_2}, {4, binning_4}, {8, binning_8}});
+    const auto table = by_binning<exposure_table>(
+        mode.binning, {{1, binning_1}, {2, binning_2}, {4, binning_4}, {8, binning_8}});
     if (table) {
         const exposure_table rows = *table;
         timing.shutter = {[=](double count) { return time_of(rows, count); },

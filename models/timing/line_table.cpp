@@ -81,7 +81,8 @@ double line_table::steps_reaching(double time) const {
 }
 
 double line_table::steps_exceeding(double time) const {
-    return count_steps(time, [](const run& lines, double rest) { return std::trunc(rest / lines.period) + 1; });
+    return count_steps(time,
+                       [](const run& lines, double rest) { return std::trunc(rest / lines.period) + 1; });
 }
 
 } // namespace svpcdig

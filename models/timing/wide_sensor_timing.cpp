@@ -11,16 +11,16 @@ namespace {
 // In sub-array mode the shutter count runs through the rows below the window at the fast row time, through
 // the window at the line time, and through the rows above it at the fast time again.
 struct window_timing {
-    double first;        // the time of count 1
-    double fast, line;   // per row outside the window, and inside it
-    double second;       // the time of count 2
-    int below_end;       // less the window's last row: the last count below the window
-    int inside_end;      // less the window's first row: the last count inside it
-    int fast_rows;       // less the window's last row: the fast rows before the window
-    int inside_origin;   // less the window's last row: where the count of window lines starts
-    double above;        // the constant share of a time that reaches above the window,
-    int above_lines;     // its lines beyond the window's height
-    int above_origin;    // and, beyond that height, where its count of fast rows starts
+    double first;      // the time of count 1
+    double fast, line; // per row outside the window, and inside it
+    double second;     // the time of count 2
+    int below_end;     // less the window's last row: the last count below the window
+    int inside_end;    // less the window's first row: the last count inside it
+    int fast_rows;     // less the window's last row: the fast rows before the window
+    int inside_origin; // less the window's last row: where the count of window lines starts
+    double above;      // the constant share of a time that reaches above the window,
+    int above_lines;   // its lines beyond the window's height
+    int above_origin;  // and, beyond that height, where its count of fast rows starts
 };
 
 count_scale window_scale(const window_timing& t, const readout& mode) {
@@ -47,13 +47,16 @@ count_scale window_scale(const window_timing& t, const readout& mode) {
         if (time_of(t.below_end + 1 - bottom) > time)
             return std::trunc((time - t.second) / t.fast) + 2;
         if (time_of(t.inside_end + 1 - top) > time)
-            return std::trunc((time - t.first - (t.fast_rows - bottom) * t.fast) / t.line) + t.inside_origin - bottom;
-        return std::trunc((time - t.above - (height + t.above_lines) * t.line) / t.fast) + height + t.above_origin;
+            return std::trunc((time - t.first - (t.fast_rows - bottom) * t.fast) / t.line) + t.inside_origin -
+                   bottom;
+        return std::trunc((time - t.above - (height + t.above_lines) * t.line) / t.fast) + height +
+               t.above_origin;
     });
 }
 
 double max_shutter_count(int binning) {
-    return by_binning<double>(binning, {{1, 1055}, {2, 535}, {4, 266}, {8, 137}, {binning_8_by_16, 67}}).value_or(0);
+    return by_binning<double>(binning, {{1, 1055}, {2, 535}, {4, 266}, {8, 137}, {binning_8_by_16, 67}})
+        .value_or(0);
 }
 
 } // namespace
@@ -92,7 +95,8 @@ regime_timing k2315_31wx_timing(const readout& mode) {
         const int whole_rows = mode.window.height / mode.binning;
         const double rows = whole_rows;
         const double frame_time = (rows + sheet->window_frame.lines) * window.line +
-                                  (sheet->window_frame.fast_rows - rows) * window.fast + sheet->window_frame.overhead;
+                                  (sheet->window_frame.fast_rows - rows) * window.fast +
+                                  sheet->window_frame.overhead;
         timing.shutter = window_scale(window, mode);
         timing.set_frames(frame_time, std::trunc(timing.exposure_max / frame_time));
     } else {
@@ -152,13 +156,14 @@ regime_timing k6652_71f_timing(const readout& mode) {
         double frame_time, max;
     };
     constexpr line_timing unbinned{4.45_us, 77.35_us};
-    const auto sheet = by_binning<row>(mode.binning, {
-                                                         {1, {unbinned, 81.6816_ms, 5353.003656}},
-                                                         {2, {{8.85_us, 81.75_us}, 43.818_ms, 2871.61263}},
-                                                         {4, {{17.7_us, 90.55_us}, 24.4485_ms, 1602.2324475}},
-                                                         {8, {{35.3_us, 108.15_us}, 14.7084_ms, 963.914994}},
-                                                         {binning_8_by_16, {{70.5_us, 143.35_us}, 9.7478_ms, 638.822073}},
-                                                     });
+    const auto sheet =
+        by_binning<row>(mode.binning, {
+                                          {1, {unbinned, 81.6816_ms, 5353.003656}},
+                                          {2, {{8.85_us, 81.75_us}, 43.818_ms, 2871.61263}},
+                                          {4, {{17.7_us, 90.55_us}, 24.4485_ms, 1602.2324475}},
+                                          {8, {{35.3_us, 108.15_us}, 14.7084_ms, 963.914994}},
+                                          {binning_8_by_16, {{70.5_us, 143.35_us}, 9.7478_ms, 638.822073}},
+                                      });
 
     regime_timing timing{.exposure_min = unbinned.first, .exposure_max = 1, .external = line_scale(unbinned)};
     if (sheet) {

@@ -61,8 +61,9 @@ bool camera_base::set_subarray_block(block_view block) {
     const auto request = block.read<subarray_block>();
     // A product too large for any sensor is held to one that check_area still refuses.
     const auto unbinned = [&, binning = std::int64_t{getbinning()}](std::uint32_t bit, int value) {
-        return block.asks(bit) ? static_cast<int>(std::clamp<std::int64_t>(value * binning, -1, max_extent + 1))
-                               : 0;
+        return block.asks(bit)
+                   ? static_cast<int>(std::clamp<std::int64_t>(value * binning, -1, max_extent + 1))
+                   : 0;
     };
 
     area_record area{};

@@ -11,7 +11,9 @@ struct change {
     std::uint32_t updates = 0; // for sivo_queryupdate
     std::uint32_t pending = 0;
 
-    constexpr change operator|(change other) const { return {updates | other.updates, pending | other.pending}; }
+    constexpr change operator|(change other) const {
+        return {updates | other.updates, pending | other.pending};
+    }
 };
 
 namespace update {

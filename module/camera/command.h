@@ -26,13 +26,13 @@ namespace cmd {
 using enum value_kind;
 
 // Triggering
-constexpr command AMD{"AMD", letter}; // acquire mode: internal or external
-constexpr command EMD{"EMD", letter}; // kind of external trigger
-constexpr command ATP{"ATP", letter}; // trigger polarity
-constexpr command ESC{"ESC", letter}; // trigger source
-constexpr command TDI{"TDI", letter}; // time-delay integration on or off
-constexpr command TMD{"TMD", letter}; // its line clock: external or internal
-constexpr command ACT{"ACT", letter}; // acquisition control
+constexpr command AMD{"AMD", letter};  // acquire mode: internal or external
+constexpr command EMD{"EMD", letter};  // kind of external trigger
+constexpr command ATP{"ATP", letter};  // trigger polarity
+constexpr command ESC{"ESC", letter};  // trigger source
+constexpr command TDI{"TDI", letter};  // time-delay integration on or off
+constexpr command TMD{"TMD", letter};  // its line clock: external or internal
+constexpr command ACT{"ACT", letter};  // acquisition control
 constexpr command ACN{"ACN", integer}; // frames per acquisition
 constexpr command USO{"USO", integer}; // offset of the timing window
 constexpr command USW{"USW", integer}; // its width

@@ -116,7 +116,8 @@ bool feature_get(block_view block, int id, const feature& target) {
         return true;
     const auto value = target.get_value();
     if (value)
-        block.fill(SIVO_FEATURE_FIELD_VALUE, offsetof(feature_value_block, value), static_cast<float>(*value));
+        block.fill(SIVO_FEATURE_FIELD_VALUE, offsetof(feature_value_block, value),
+                   static_cast<float>(*value));
     return value.has_value();
 }
 
@@ -134,7 +135,8 @@ bool feature_inquire(block_view block, int id, const feature& target) {
     block.fill(SIVO_FEATURE_INQUIRY_CAPABILITY, offsetof(layout, capability_flags), capability_flags(flags));
     fill(SIVO_FEATURE_INQUIRY_MIN, offsetof(layout, min), attributes->min);
     fill(SIVO_FEATURE_INQUIRY_MAX, offsetof(layout, max), attributes->max);
-    fill(SIVO_FEATURE_INQUIRY_STEP, offsetof(layout, step), flags & attribute::has_step ? attributes->step : 1);
+    fill(SIVO_FEATURE_INQUIRY_STEP, offsetof(layout, step),
+         flags & attribute::has_step ? attributes->step : 1);
     if (flags & attribute::has_default)
         fill(SIVO_FEATURE_INQUIRY_DEFAULT, offsetof(layout, default_value), attributes->default_value);
 

@@ -15,7 +15,8 @@ bool is_double(const field& member) {
 
 bool is_asked(const field& member, block_view block) {
     static_assert(text_bytes == sizeof(int));
-    return is_double(member) ? block.asks<double>(member.bit, member.offset) : block.asks<int>(member.bit, member.offset);
+    return is_double(member) ? block.asks<double>(member.bit, member.offset)
+                             : block.asks<int>(member.bit, member.offset);
 }
 
 std::optional<command_value> read_value(const field& member, block_view block) {
@@ -75,7 +76,9 @@ void set_both(serial_camera& camera, const window_pair& pair, block_view block) 
     const bool offset_makes_room = pair.room.setting == pair.offset.setting;
     const field& first = offset_makes_room ? pair.size : pair.offset;
     const field& last = offset_makes_room ? pair.offset : pair.size;
-    const auto send = [&](const field& member) { return transmit(camera, member, block, pair.rules & both_sent); };
+    const auto send = [&](const field& member) {
+        return transmit(camera, member, block, pair.rules & both_sent);
+    };
 
     const bool has_room = make_room(camera, pair);
     if (pair.rules & all_or_nothing) {
@@ -143,7 +146,8 @@ void get_field(serial_camera& camera, const field& member, block_view block) {
         return;
     if ((member.rules & queried) && !commands.query(member.setting))
         return;
-    if (const auto value = member.rules & peeked ? commands.peek(member.setting) : commands.value(member.setting)) {
+    if (const auto value =
+            member.rules & peeked ? commands.peek(member.setting) : commands.value(member.setting)) {
         write_value(member, block, *value);
         block.report(member.bit);
     }

@@ -14,15 +14,15 @@ typedef struct k2315_31_param_block {
     sivo_letter nmd; /* N one frame, S shutter, F frame blanking */
     sivo_letter emd; /* E edge, L level, F fast repeat */
     sivo_letter atp; /* N negative, P positive */
-    int32_t sht; /* shutter count */
-    int32_t fbl; /* frame-blanking count */
-    int32_t est; /* external shutter count */
+    int32_t sht;     /* shutter count */
+    int32_t fbl;     /* frame-blanking count */
+    int32_t est;     /* external shutter count */
     sivo_letter sfd;
     sivo_letter smd; /* N normal, S binned, A sub-array */
-    int32_t spx; /* binning factor */
-    int32_t ads; /* bits per sample */
-    int32_t ceo; /* offset */
-    int32_t ceg; /* gain */
+    int32_t spx;     /* binning factor */
+    int32_t ads;     /* bits per sample */
+    int32_t ceo;     /* offset */
+    int32_t ceg;     /* gain */
     sivo_letter esc; /* trigger source */
     sivo_letter sha; /* width: K 1024, F 1280, M 1344 */
 } k2315_31_param_block;
@@ -77,12 +77,12 @@ SIVO_ASSERT_SIZE(timing_window_block, 48);
 SIVO_ASSERT_OFFSET(timing_window_block, window_offset, 32);
 SIVO_ASSERT_OFFSET(timing_window_block, window_width, 40);
 
-#define SIVO_TIMING_WINDOW_MODE 0x1u
+#define SIVO_TIMING_WINDOW_MODE   0x1u
 #define SIVO_TIMING_WINDOW_OFFSET 0x4u
-#define SIVO_TIMING_WINDOW_WIDTH 0x8u
+#define SIVO_TIMING_WINDOW_WIDTH  0x8u
 
 #define SIVO_TIMING_WINDOW_OFF 1
-#define SIVO_TIMING_WINDOW_ON 4
+#define SIVO_TIMING_WINDOW_ON  4
 
 /* The limits of that window. */
 #define SIVO_ID_TIMING_WINDOW_INQUIRY 0x800001A5u
@@ -107,13 +107,13 @@ SIVO_ASSERT_OFFSET(timing_window_inquiry_block, width_max, 80);
 SIVO_ASSERT_OFFSET(timing_window_inquiry_block, width_step, 88);
 
 #define SIVO_WINDOW_INQUIRY_TRIGGER_MODE 0x2u
-#define SIVO_WINDOW_INQUIRY_WINDOW_MODE 0x1u
-#define SIVO_WINDOW_INQUIRY_OFFSET_MIN 0x20u
-#define SIVO_WINDOW_INQUIRY_OFFSET_MAX 0x40u
-#define SIVO_WINDOW_INQUIRY_OFFSET_STEP 0x80u
-#define SIVO_WINDOW_INQUIRY_WIDTH_MIN 0x100u
-#define SIVO_WINDOW_INQUIRY_WIDTH_MAX 0x200u
-#define SIVO_WINDOW_INQUIRY_WIDTH_STEP 0x400u
+#define SIVO_WINDOW_INQUIRY_WINDOW_MODE  0x1u
+#define SIVO_WINDOW_INQUIRY_OFFSET_MIN   0x20u
+#define SIVO_WINDOW_INQUIRY_OFFSET_MAX   0x40u
+#define SIVO_WINDOW_INQUIRY_OFFSET_STEP  0x80u
+#define SIVO_WINDOW_INQUIRY_WIDTH_MIN    0x100u
+#define SIVO_WINDOW_INQUIRY_WIDTH_MAX    0x200u
+#define SIVO_WINDOW_INQUIRY_WIDTH_STEP   0x400u
 
 /* The exposure and window of the YZ. */
 #define SIVO_ID_K2315_31YZ 0xC00181E9u

@@ -29,27 +29,27 @@ SIVO_ASSERT_OFFSET(k5561_param_block, aet, 40);
 SIVO_ASSERT_OFFSET(k5561_param_block, rat, 64);
 SIVO_ASSERT_OFFSET(k5561_param_block, wbl, 116);
 
-#define SIVO_K5561_ADS 0x1u
-#define SIVO_K5561_LMD 0x2000u
-#define SIVO_K5561_SHO 0x4000u
-#define SIVO_K5561_SHW 0x8000u
-#define SIVO_K5561_SVO 0x10000u
-#define SIVO_K5561_SVW 0x20000u
-#define SIVO_K5561_OMD 0x80000u
-#define SIVO_K5561_MTX 0x100000u
-#define SIVO_K5561_MST_RED 0x2u /* green and blue are the next two bits, here and below */
+#define SIVO_K5561_ADS         0x1u
+#define SIVO_K5561_LMD         0x2000u
+#define SIVO_K5561_SHO         0x4000u
+#define SIVO_K5561_SHW         0x8000u
+#define SIVO_K5561_SVO         0x10000u
+#define SIVO_K5561_SVW         0x20000u
+#define SIVO_K5561_OMD         0x80000u
+#define SIVO_K5561_MTX         0x100000u
+#define SIVO_K5561_MST_RED     0x2u  /* green and blue are the next two bits, here and below */
 #define SIVO_K5561_MST_ALL_SET 0x10u /* set only */
-#define SIVO_K5561_MST_ALL 0x20u
-#define SIVO_K5561_AET_RED 0x40u
-#define SIVO_K5561_AET_ALL 0x200u /* set only: aet[0] for all three */
-#define SIVO_K5561_RAT_RED 0x400u
-#define SIVO_K5561_WBL_B 0x200000u /* white-balance actions */
-#define SIVO_K5561_WBL_E 0x400000u
-#define SIVO_K5561_WBL_P 0x800000u
-#define SIVO_K5561_WBL_T 0x1000000u
-#define SIVO_K5561_WBL_M 0x2000000u
-#define SIVO_K5561_WBL_S 0x4000000u
-#define SIVO_K5561_WBL_L 0x8000000u
+#define SIVO_K5561_MST_ALL     0x20u
+#define SIVO_K5561_AET_RED     0x40u
+#define SIVO_K5561_AET_ALL     0x200u /* set only: aet[0] for all three */
+#define SIVO_K5561_RAT_RED     0x400u
+#define SIVO_K5561_WBL_B       0x200000u /* white-balance actions */
+#define SIVO_K5561_WBL_E       0x400000u
+#define SIVO_K5561_WBL_P       0x800000u
+#define SIVO_K5561_WBL_T       0x1000000u
+#define SIVO_K5561_WBL_M       0x2000000u
+#define SIVO_K5561_WBL_S       0x4000000u
+#define SIVO_K5561_WBL_L       0x8000000u
 
 /* Each channel's share of the exposure time and of the gain. */
 #define SIVO_ID_K5561_RATIO 0xC00481E2u
@@ -63,7 +63,7 @@ SIVO_ASSERT_OFFSET(k5561_ratio_block, exposure, 16);
 SIVO_ASSERT_OFFSET(k5561_ratio_block, gain, 40);
 
 #define SIVO_K5561_RATIO_EXPOSURE 0x1u
-#define SIVO_K5561_RATIO_GAIN 0x2u
+#define SIVO_K5561_RATIO_GAIN     0x2u
 
 /* Adjustment values. The camera takes this block without listing it. */
 #define SIVO_ID_K5561_ADJUST 0xC00281E6u

@@ -13,7 +13,7 @@ typedef struct k7140_param_block {
     sivo_letter amd; /* N area, T time-delay integration */
     sivo_letter nmd; /* K6652-03F only */
     sivo_letter tmd; /* line clock: E external, I internal */
-    int32_t fbl; /* frames */
+    int32_t fbl;     /* frames */
     int32_t svb;
     int32_t hln; /* line length in periods of 36 MHz */
     int32_t ceg;
