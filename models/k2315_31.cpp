@@ -15,15 +15,12 @@ constexpr std::uint32_t software_trigger_settling_ms = 100;
 } // namespace
 
 camera_k2315_31::camera_k2315_31(std::string_view model)
-    : model_camera{model,
-                   {
-                       .sensor = {1280, 1024},
-                       .capabilities = cap::binning_2_4 | cap::external_trigger,
-                       .parameter_ids = with_standard_ids({SIVO_ID_K2315_31}),
-                       .binning = {.factors = {1, 2, 4}, .unbinned_modes = "NO", .before_open = 2},
-                       .trigger = {.has_polarity = true},
-                   }},
-      is_base_model_{model == "K2315-31"} {
+    : model_camera{model}, is_base_model_{model == "K2315-31"} {
+    sheet.sensor = {1280, 1024};
+    sheet.capabilities = cap::binning_2_4 | cap::external_trigger;
+    sheet.parameter_ids = with_standard_ids({SIVO_ID_K2315_31});
+    sheet.binning = {.factors = {1, 2, 4}, .unbinned_modes = "NO", .before_open = 2};
+    sheet.trigger = {.has_polarity = true};
     commands.assume(cmd::ADS, 12);
     commands.mark_absent({cmd::SHO, cmd::SHW, cmd::SVO, cmd::SVW, cmd::LMD, cmd::CSW});
     if (is_base_model_) {

@@ -34,15 +34,12 @@ public:
     double getexposuretime() const override { return commands.real(cmd::AET); }
 
 protected:
-    explicit k2315_36_family(std::string_view model)
-        : model_camera{model,
-                       {
-                           .capabilities = cap::binning_2_4_8 | cap::external_trigger,
-                           .binning = {.factors = {1, 2, 4, 8}},
-                           .trigger = edge_and_level_triggers(update::nothing),
-                           .window = {.step = 8},
-                           .speeds = {"SH", speed_set},
-                       }} {
+    explicit k2315_36_family(std::string_view model) : model_camera{model} {
+        sheet.capabilities = cap::binning_2_4_8 | cap::external_trigger;
+        sheet.binning = {.factors = {1, 2, 4, 8}};
+        sheet.trigger = edge_and_level_triggers(update::nothing);
+        sheet.window = {.step = 8};
+        sheet.speeds = {"SH", speed_set};
         // Slow readout has an amplifier of its own, with three gains and no offset.
         const auto at_high_speed = [this](const feature& plain) {
             return only_while([this] { return !is_slow_readout(); }, accepting_any_mode(plain));

@@ -92,23 +92,20 @@ std::optional<std::string> preset_for(columns wanted, int sensor_width) {
 
 class camera_k3460 : public k3460_family {
 public:
-    explicit camera_k3460(std::string_view model)
-        : k3460_family{model,
-                       {
-                           .sensor = {1024, 1024},
-                           .capabilities = cap::binning_2_4_8 | cap::external_trigger,
-                           .parameter_ids = {SIVO_ID_K3460},
-                           .binning = {.factors = {1, 2, 4, 8}},
-                           .trigger = {.modes = {{SIVO_TRIGGER_INTERNAL, 'I'},
-                                                 {SIVO_TRIGGER_EDGE, 'E'},
-                                                 {SIVO_TRIGGER_EDGE, 'S'},
-                                                 {SIVO_TRIGGER_EDGE, 'T'},
-                                                 {SIVO_TRIGGER_LEVEL, 'L'}},
-                                       .effect = update::trigger,
-                                       .has_polarity = true},
-                           .window = {.step = 1},
-                           .speeds = {"SH", depth_changed},
-                       }} {
+    explicit camera_k3460(std::string_view model) : k3460_family{model} {
+        sheet.sensor = {1024, 1024};
+        sheet.capabilities = cap::binning_2_4_8 | cap::external_trigger;
+        sheet.parameter_ids = {SIVO_ID_K3460};
+        sheet.binning = {.factors = {1, 2, 4, 8}};
+        sheet.trigger = {.modes = {{SIVO_TRIGGER_INTERNAL, 'I'},
+                                   {SIVO_TRIGGER_EDGE, 'E'},
+                                   {SIVO_TRIGGER_EDGE, 'S'},
+                                   {SIVO_TRIGGER_EDGE, 'T'},
+                                   {SIVO_TRIGGER_LEVEL, 'L'}},
+                         .effect = update::trigger,
+                         .has_polarity = true};
+        sheet.window = {.step = 1};
+        sheet.speeds = {"SH", depth_changed};
         commands.use(unit_suffixed);
         commands.mark_absent({cmd::IGC, cmd::IIG});
 

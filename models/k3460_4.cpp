@@ -26,18 +26,15 @@ std::vector<int> one_to(std::size_t last) {
 
 class camera_k3460_4 : public k3460_family {
 public:
-    explicit camera_k3460_4(std::string_view model)
-        : k3460_family{model,
-                       {
-                           .sensor = {640, 480},
-                           .capabilities = cap::binning_2_4_8 | SIVO_CAP_BINNING_16 | SIVO_CAP_BINNING_32 |
-                                           SIVO_CAP_TRIGGER_EDGE,
-                           .parameter_ids = {SIVO_ID_K3460_4},
-                           .area_steps = {15, 0, 6, 0, 6},
-                           .binning = {.factors = one_to(32), .skips_unchanged = true},
-                           .trigger = {.modes = {{SIVO_TRIGGER_INTERNAL, 'I'}, {SIVO_TRIGGER_EDGE, 'E'}},
-                                       .effect = update::trigger},
-                       }} {
+    explicit camera_k3460_4(std::string_view model) : k3460_family{model} {
+        sheet.sensor = {640, 480};
+        sheet.capabilities =
+            cap::binning_2_4_8 | SIVO_CAP_BINNING_16 | SIVO_CAP_BINNING_32 | SIVO_CAP_TRIGGER_EDGE;
+        sheet.parameter_ids = {SIVO_ID_K3460_4};
+        sheet.area_steps = {15, 0, 6, 0, 6};
+        sheet.binning = {.factors = one_to(32), .skips_unchanged = true};
+        sheet.trigger = {.modes = {{SIVO_TRIGGER_INTERNAL, 'I'}, {SIVO_TRIGGER_EDGE, 'E'}},
+                         .effect = update::trigger};
         add_block(SIVO_ID_K3460_4, own_block());
     }
 

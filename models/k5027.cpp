@@ -18,10 +18,10 @@ public:
 
 protected:
     fixed_rate_camera(std::string_view model, sivo_size sensor, std::uint32_t block_id)
-        : model_camera{model,
-                       {.sensor = sensor,
-                        .parameter_ids = with_standard_ids({block_id}),
-                        .area_steps = {1, 0, 1, 0, 1}}} {
+        : model_camera{model} {
+        sheet.sensor = sensor;
+        sheet.parameter_ids = with_standard_ids({block_id});
+        sheet.area_steps = {1, 0, 1, 0, 1};
         commands.assume(cmd::CAI_A, 12);
         commands.assume(cmd::CAI_V, sensor.height); // stays so where the camera cannot be asked
     }

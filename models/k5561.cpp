@@ -36,16 +36,13 @@ std::array<double, 3> ratios_of(const std::array<T, 3>& values) {
 } // namespace
 
 camera_k5561::camera_k5561(std::string_view model, const k5561_firmware& firmware)
-    : model_camera{model,
-                   {
-                       .sensor = {1344, 1024},
-                       .capabilities = cap::binning_2_4_8 | cap::external_trigger,
-                       .parameter_ids = {SIVO_ID_K2315_31, SIVO_ID_K5561, SIVO_ID_K5561_RATIO},
-                       .binning = {.factors = {1, 2, 4, 8}, .before_open = 1},
-                       .trigger = edge_and_level_triggers(update::trigger),
-                       .window = {.step = 8},
-                   }},
-      firmware_{firmware} {
+    : model_camera{model}, firmware_{firmware} {
+    sheet.sensor = {1344, 1024};
+    sheet.capabilities = cap::binning_2_4_8 | cap::external_trigger;
+    sheet.parameter_ids = {SIVO_ID_K2315_31, SIVO_ID_K5561, SIVO_ID_K5561_RATIO};
+    sheet.binning = {.factors = {1, 2, 4, 8}, .before_open = 1};
+    sheet.trigger = edge_and_level_triggers(update::trigger);
+    sheet.window = {.step = 8};
     sheet.trigger.modes.push_back({SIVO_TRIGGER_EDGE, 'E', timed});
     commands.assume(cmd::ADS, 8);
 

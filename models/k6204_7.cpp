@@ -41,16 +41,13 @@ model_block own_block() {
 
 class camera_k6204_7 : public model_camera {
 public:
-    explicit camera_k6204_7(std::string_view model)
-        : model_camera{model,
-                       {
-                           .sensor = {640, 480},
-                           .capabilities = cap::binning_2_4_8 | cap::external_trigger,
-                           .parameter_ids = with_standard_ids({SIVO_ID_K6204_7}),
-                           .binning = {.factors = {1, 2, 4, 8}},
-                           .trigger = edge_and_level_triggers(update::trigger),
-                           .window = {.step = 8, .binning = subarray_binning::always_reset},
-                       }} {
+    explicit camera_k6204_7(std::string_view model) : model_camera{model} {
+        sheet.sensor = {640, 480};
+        sheet.capabilities = cap::binning_2_4_8 | cap::external_trigger;
+        sheet.parameter_ids = with_standard_ids({SIVO_ID_K6204_7});
+        sheet.binning = {.factors = {1, 2, 4, 8}};
+        sheet.trigger = edge_and_level_triggers(update::trigger);
+        sheet.window = {.step = 8, .binning = subarray_binning::always_reset};
         commands.assume(cmd::CAI_I, 12);
         install(SIVO_FEATURE_GAIN, without_modes(command_feature(commands, cmd::CEG, {.max = 255})));
         install(SIVO_FEATURE_OFFSET, without_modes(command_feature(commands, cmd::CEO, {.max = 255})));

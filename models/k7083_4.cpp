@@ -14,15 +14,12 @@ constexpr double exposure_max = 10; // itself too long
 
 class camera_k7083_4 : public model_camera {
 public:
-    explicit camera_k7083_4(std::string_view model)
-        : model_camera{model,
-                       {
-                           .sensor = {640, 480},
-                           .capabilities = cap::binning_2_4_8,
-                           .parameter_ids = with_standard_ids({}),
-                           .area_steps = {15, 0, 8, 0, 8},
-                           .binning = {.factors = {1, 2, 4, 8}},
-                       }} {
+    explicit camera_k7083_4(std::string_view model) : model_camera{model} {
+        sheet.sensor = {640, 480};
+        sheet.capabilities = cap::binning_2_4_8;
+        sheet.parameter_ids = with_standard_ids({});
+        sheet.area_steps = {15, 0, 8, 0, 8};
+        sheet.binning = {.factors = {1, 2, 4, 8}};
         install(SIVO_FEATURE_SECOND_GAIN, letter_feature(commands, cmd::SAG, "LH"));
         install(SIVO_FEATURE_BRIGHTNESS, inverted_feature(commands, cmd::CEO, 255));
         for (const int id : {SIVO_FEATURE_OFFSET, SIVO_FEATURE_HIGH_VOLTAGE})

@@ -72,7 +72,7 @@ struct data_sheet {
 
 class model_camera : public serial_camera {
 public:
-    model_camera(std::string_view model, data_sheet data) : serial_camera{model}, sheet{std::move(data)} {}
+    using serial_camera::serial_camera;
 
     capability_words get_capability() const override {
         return {sheet.capabilities, sheet.grabber_capabilities};
