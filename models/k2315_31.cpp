@@ -46,28 +46,25 @@ camera_k2315_31::camera_k2315_31(std::string_view model)
 model_block camera_k2315_31::mode_block(change of_scan_mode, const std::optional<custom_member>& amplifier) {
     using block = k2315_31_param_block;
     constexpr change regime_changed = update::trigger | update::exposure;
-    model_block table{
-        .members =
-            {
-                field{offsetof(block, amd), SIVO_K2315_31_AMD, cmd::AMD, regime_changed},
-                field{offsetof(block, nmd), SIVO_K2315_31_NMD, cmd::NMD, regime_changed},
-                field{offsetof(block, emd), SIVO_K2315_31_EMD, cmd::EMD, regime_changed},
-                field{offsetof(block, atp), SIVO_K2315_31_ATP, cmd::ATP, update::trigger},
-                field{offsetof(block, sht), SIVO_K2315_31_SHT, cmd::SHT, update::exposure},
-                field{offsetof(block, fbl), SIVO_K2315_31_FBL, cmd::FBL, update::exposure},
-                field{offsetof(block, est), SIVO_K2315_31_EST, cmd::EST, update::exposure},
-                field{offsetof(block, sfd), SIVO_K2315_31_SFD, cmd::SFD, window_changed},
-                field{offsetof(block, smd), SIVO_K2315_31_SMD, cmd::SMD,
-                      binning_changed | update::exposure | of_scan_mode},
-                field{offsetof(block, spx), SIVO_K2315_31_SPX, cmd::SPX, binning_changed},
-                field{offsetof(block, ads), SIVO_K2315_31_ADS, cmd::ADS, depth_changed | update::image_size},
-                field{offsetof(block, ceo), SIVO_K2315_31_CEO, cmd::CEO, {}, amplifier ? read_only : 0U},
-                field{offsetof(block, ceg), SIVO_K2315_31_CEG, cmd::CEG, {}, amplifier ? read_only : 0U},
-                field{offsetof(block, esc), SIVO_K2315_31_ESC, cmd::ESC, update::trigger},
-                field{offsetof(block, sha), SIVO_K2315_31_SHA, cmd::SHA, window_changed},
-            },
-        .unsettles = true,
-        .min_size = sizeof(block)};
+    model_block table = unsettling({
+        field{offsetof(block, amd), SIVO_K2315_31_AMD, cmd::AMD, regime_changed},
+        field{offsetof(block, nmd), SIVO_K2315_31_NMD, cmd::NMD, regime_changed},
+        field{offsetof(block, emd), SIVO_K2315_31_EMD, cmd::EMD, regime_changed},
+        field{offsetof(block, atp), SIVO_K2315_31_ATP, cmd::ATP, update::trigger},
+        field{offsetof(block, sht), SIVO_K2315_31_SHT, cmd::SHT, update::exposure},
+        field{offsetof(block, fbl), SIVO_K2315_31_FBL, cmd::FBL, update::exposure},
+        field{offsetof(block, est), SIVO_K2315_31_EST, cmd::EST, update::exposure},
+        field{offsetof(block, sfd), SIVO_K2315_31_SFD, cmd::SFD, window_changed},
+        field{offsetof(block, smd), SIVO_K2315_31_SMD, cmd::SMD,
+              binning_changed | update::exposure | of_scan_mode},
+        field{offsetof(block, spx), SIVO_K2315_31_SPX, cmd::SPX, binning_changed},
+        field{offsetof(block, ads), SIVO_K2315_31_ADS, cmd::ADS, depth_changed | update::image_size},
+        field{offsetof(block, ceo), SIVO_K2315_31_CEO, cmd::CEO, {}, amplifier ? read_only : 0U},
+        field{offsetof(block, ceg), SIVO_K2315_31_CEG, cmd::CEG, {}, amplifier ? read_only : 0U},
+        field{offsetof(block, esc), SIVO_K2315_31_ESC, cmd::ESC, update::trigger},
+        field{offsetof(block, sha), SIVO_K2315_31_SHA, cmd::SHA, window_changed},
+    });
+    table.min_size = sizeof(block);
     if (amplifier)
         table.members.emplace_back(*amplifier);
     return table;

@@ -306,37 +306,33 @@ public:
 private:
     model_block own_block() {
         using block = k2315_36_7_param_block;
-        return {
-            .members =
-                {
-                    remembered_field(*this, {offsetof(block, act), SIVO_K2315_36_7_ACT, cmd::ACT}),
-                    field{offsetof(block, amd), SIVO_K2315_36_7_AMD, cmd::AMD, trigger_set},
-                    field{offsetof(block, emd), SIVO_K2315_36_7_EMD, cmd::EMD, trigger_set},
-                    field{offsetof(block, smd), SIVO_K2315_36_7_SMD, cmd::SMD, binning_set},
-                    field{offsetof(block, aet), SIVO_K2315_36_7_AET, cmd::AET, exposure_set, peeked},
-                    field{offsetof(block, acn), SIVO_K2315_36_7_ACN, cmd::ACN},
-                    field{offsetof(block, atp), SIVO_K2315_36_7_ATP, cmd::ATP, update::trigger},
-                    field{offsetof(block, ssp), SIVO_K2315_36_7_SSP, cmd::SSP, speed_set},
-                    field{offsetof(block, sfd), SIVO_K2315_36_7_SFD, cmd::SFD, window_changed},
-                    field{offsetof(block, spx), SIVO_K2315_36_7_SPX, cmd::SPX, binning_set},
-                    window_pair{.offset = {offsetof(block, sho), SIVO_K2315_36_7_SHO, cmd::SHO, window_set,
-                                           always_sent},
-                                .size = {offsetof(block, shw), SIVO_K2315_36_7_SHW, cmd::SHW, window_set,
-                                         always_sent},
-                                .room = {cmd::SHO, 0},
-                                .rules = all_or_nothing},
-                    window_pair{.offset = {offsetof(block, svo), SIVO_K2315_36_7_SVO, cmd::SVO, window_set},
-                                .size = {offsetof(block, svw), SIVO_K2315_36_7_SVW, cmd::SVW, window_set},
-                                .room = {cmd::SVW, 0}},
-                    field{offsetof(block, ceo), SIVO_K2315_36_7_CEO, cmd::CEO},
-                    field{offsetof(block, ceg), SIVO_K2315_36_7_CEG, cmd::CEG},
-                    field{offsetof(block, csw), SIVO_K2315_36_7_CSW, cmd::CSW},
-                    field{offsetof(block, cai_i), SIVO_K2315_36_7_CAI_I, cmd::CAI_I, {}, read_only},
-                    field{offsetof(block, cai_s), SIVO_K2315_36_7_CAI_S, cmd::CAI_S, {}, read_only},
-                    field{offsetof(block, tst), SIVO_K2315_36_7_TST, cmd::TST},
-                    field{offsetof(block, tmp), SIVO_K2315_36_7_TMP, cmd::TMP, {}, read_only | queried},
-                },
-            .unsettles = true};
+        return unsettling({
+            remembered_field(*this, {offsetof(block, act), SIVO_K2315_36_7_ACT, cmd::ACT}),
+            field{offsetof(block, amd), SIVO_K2315_36_7_AMD, cmd::AMD, trigger_set},
+            field{offsetof(block, emd), SIVO_K2315_36_7_EMD, cmd::EMD, trigger_set},
+            field{offsetof(block, smd), SIVO_K2315_36_7_SMD, cmd::SMD, binning_set},
+            field{offsetof(block, aet), SIVO_K2315_36_7_AET, cmd::AET, exposure_set, peeked},
+            field{offsetof(block, acn), SIVO_K2315_36_7_ACN, cmd::ACN},
+            field{offsetof(block, atp), SIVO_K2315_36_7_ATP, cmd::ATP, update::trigger},
+            field{offsetof(block, ssp), SIVO_K2315_36_7_SSP, cmd::SSP, speed_set},
+            field{offsetof(block, sfd), SIVO_K2315_36_7_SFD, cmd::SFD, window_changed},
+            field{offsetof(block, spx), SIVO_K2315_36_7_SPX, cmd::SPX, binning_set},
+            window_pair{
+                .offset = {offsetof(block, sho), SIVO_K2315_36_7_SHO, cmd::SHO, window_set, always_sent},
+                .size = {offsetof(block, shw), SIVO_K2315_36_7_SHW, cmd::SHW, window_set, always_sent},
+                .room = {cmd::SHO, 0},
+                .rules = all_or_nothing},
+            window_pair{.offset = {offsetof(block, svo), SIVO_K2315_36_7_SVO, cmd::SVO, window_set},
+                        .size = {offsetof(block, svw), SIVO_K2315_36_7_SVW, cmd::SVW, window_set},
+                        .room = {cmd::SVW, 0}},
+            field{offsetof(block, ceo), SIVO_K2315_36_7_CEO, cmd::CEO},
+            field{offsetof(block, ceg), SIVO_K2315_36_7_CEG, cmd::CEG},
+            field{offsetof(block, csw), SIVO_K2315_36_7_CSW, cmd::CSW},
+            field{offsetof(block, cai_i), SIVO_K2315_36_7_CAI_I, cmd::CAI_I, {}, read_only},
+            field{offsetof(block, cai_s), SIVO_K2315_36_7_CAI_S, cmd::CAI_S, {}, read_only},
+            field{offsetof(block, tst), SIVO_K2315_36_7_TST, cmd::TST},
+            field{offsetof(block, tmp), SIVO_K2315_36_7_TMP, cmd::TMP, {}, read_only | queried},
+        });
     }
 
     bool read_camera_state() override {

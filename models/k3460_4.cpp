@@ -67,40 +67,34 @@ private:
     model_block own_block() {
         using block = k3460_4_param_block;
         constexpr change retimed = update::exposure | apply::model_settings;
-        return {
-            .members =
-                {
-                    field{offsetof(block, amd), SIVO_K3460_4_AMD, cmd::AMD,
-                          update::trigger | apply::model_settings},
-                    field{offsetof(block, aet), SIVO_K3460_4_AET, cmd::AET_FRAMES, retimed},
-                    field{offsetof(block, sht), SIVO_K3460_4_SHT, cmd::SHT, retimed},
-                    field{offsetof(block, acn), SIVO_K3460_4_ACN, cmd::ACN},
-                    field{offsetof(block, fcn), SIVO_K3460_4_FCN, cmd::FCN},
-                    field{offsetof(block, ssp), SIVO_K3460_4_SSP, cmd::SSP,
-                          depth_changed | update::image_size},
-                    field{offsetof(block, sag), SIVO_K3460_4_SAG, cmd::SAG},
-                    guarded_field(
-                        *this, {offsetof(block, smd), SIVO_K3460_4_SMD, cmd::SMD, binning_changed},
-                        [this](int letter) { return letter == windowed || letter == commands[cmd::SMD]; }),
-                    value_member<sar_window>(
-                        SIVO_K3460_4_SAR, offsetof(block, sar),
-                        [this](const sar_window& window) { return set_window_field(window); },
-                        [this] { return window_; }),
-                    field{offsetof(block, cec), SIVO_K3460_4_CEC, cmd::CEC},
-                    field{offsetof(block, ceg), SIVO_K3460_4_CEG, cmd::CEG},
-                    field{offsetof(block, ceo), SIVO_K3460_4_CEO, cmd::CEO},
-                    field{offsetof(block, cvg), SIVO_K3460_4_CVG, cmd::CVG, {}, read_only | queried},
-                    field{offsetof(block, cvo), SIVO_K3460_4_CVO, cmd::CVO, {}, read_only | queried},
-                    value_member<double>(
-                        SIVO_K3460_4_FRT, offsetof(block, frt), [](double) { return false; },
-                        [this] { return link.query_time("FRT", single_attempt); }),
-                    field{offsetof(block, scr), SIVO_K3460_4_SCR, cmd::SCR, {}, read_only | peeked},
-                    field{offsetof(block, cai_h), SIVO_K3460_4_CAI_H, cmd::CAI_H, {}, read_only},
-                    field{offsetof(block, cai_v), SIVO_K3460_4_CAI_V, cmd::CAI_V, {}, read_only},
-                    field{offsetof(block, cai_i), SIVO_K3460_4_CAI_I, cmd::CAI_I, {}, read_only},
-                    field{offsetof(block, cai_s), SIVO_K3460_4_CAI_S, cmd::CAI_S, {}, read_only},
-                },
-            .unsettles = true};
+        return unsettling({
+            field{offsetof(block, amd), SIVO_K3460_4_AMD, cmd::AMD, update::trigger | apply::model_settings},
+            field{offsetof(block, aet), SIVO_K3460_4_AET, cmd::AET_FRAMES, retimed},
+            field{offsetof(block, sht), SIVO_K3460_4_SHT, cmd::SHT, retimed},
+            field{offsetof(block, acn), SIVO_K3460_4_ACN, cmd::ACN},
+            field{offsetof(block, fcn), SIVO_K3460_4_FCN, cmd::FCN},
+            field{offsetof(block, ssp), SIVO_K3460_4_SSP, cmd::SSP, depth_changed | update::image_size},
+            field{offsetof(block, sag), SIVO_K3460_4_SAG, cmd::SAG},
+            guarded_field(*this, {offsetof(block, smd), SIVO_K3460_4_SMD, cmd::SMD, binning_changed},
+                          [this](int letter) { return letter == windowed || letter == commands[cmd::SMD]; }),
+            value_member<sar_window>(
+                SIVO_K3460_4_SAR, offsetof(block, sar),
+                [this](const sar_window& window) { return set_window_field(window); },
+                [this] { return window_; }),
+            field{offsetof(block, cec), SIVO_K3460_4_CEC, cmd::CEC},
+            field{offsetof(block, ceg), SIVO_K3460_4_CEG, cmd::CEG},
+            field{offsetof(block, ceo), SIVO_K3460_4_CEO, cmd::CEO},
+            field{offsetof(block, cvg), SIVO_K3460_4_CVG, cmd::CVG, {}, read_only | queried},
+            field{offsetof(block, cvo), SIVO_K3460_4_CVO, cmd::CVO, {}, read_only | queried},
+            value_member<double>(
+                SIVO_K3460_4_FRT, offsetof(block, frt), [](double) { return false; },
+                [this] { return link.query_time("FRT", single_attempt); }),
+            field{offsetof(block, scr), SIVO_K3460_4_SCR, cmd::SCR, {}, read_only | peeked},
+            field{offsetof(block, cai_h), SIVO_K3460_4_CAI_H, cmd::CAI_H, {}, read_only},
+            field{offsetof(block, cai_v), SIVO_K3460_4_CAI_V, cmd::CAI_V, {}, read_only},
+            field{offsetof(block, cai_i), SIVO_K3460_4_CAI_I, cmd::CAI_I, {}, read_only},
+            field{offsetof(block, cai_s), SIVO_K3460_4_CAI_S, cmd::CAI_S, {}, read_only},
+        });
     }
 
     bool read_camera_state() override {

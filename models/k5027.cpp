@@ -58,22 +58,20 @@ public:
             store_background.get = [](block_view view) { view.report(view.input_mask() & SIVO_K5027_BGS); };
         add_block(
             SIVO_ID_K5027,
-            {.members =
-                 {
-                     field{offsetof(block, ceo), SIVO_K5027_CEO, CEO, {}, always_sent},
-                     field{offsetof(block, ceg), SIVO_K5027_CEG, CEG, {}, always_sent},
-                     field{offsetof(block, hvc), SIVO_K5027_HVC, HVC, {}, always_sent},
-                     field{offsetof(block, hvn), SIVO_K5027_HVN, HVN, {}, always_sent},
-                     field{offsetof(block, rec), SIVO_K5027_REC, REC, {}, always_sent | get_if_supported},
-                     field{offsetof(block, rcn), SIVO_K5027_RCN, RCN, {}, always_sent | get_if_supported},
-                     field{offsetof(block, bgc), SIVO_K5027_BGC, BGC, {}, always_sent | get_if_supported},
-                     field{offsetof(block, bgo), SIVO_K5027_BGO, BGO, {}, always_sent | get_if_supported},
-                     store_background,
-                     field{offsetof(block, cai_h), SIVO_K5027_CAI_H, CAI_H, {}, read_only},
-                     field{offsetof(block, cai_v), SIVO_K5027_CAI_V, CAI_V, {}, read_only | get_if_supported},
-                     field{offsetof(block, cai_a), SIVO_K5027_CAI_A, CAI_A, {}, read_only},
-                 },
-             .unsettles = true});
+            unsettling({
+                field{offsetof(block, ceo), SIVO_K5027_CEO, CEO, {}, always_sent},
+                field{offsetof(block, ceg), SIVO_K5027_CEG, CEG, {}, always_sent},
+                field{offsetof(block, hvc), SIVO_K5027_HVC, HVC, {}, always_sent},
+                field{offsetof(block, hvn), SIVO_K5027_HVN, HVN, {}, always_sent},
+                field{offsetof(block, rec), SIVO_K5027_REC, REC, {}, always_sent | get_if_supported},
+                field{offsetof(block, rcn), SIVO_K5027_RCN, RCN, {}, always_sent | get_if_supported},
+                field{offsetof(block, bgc), SIVO_K5027_BGC, BGC, {}, always_sent | get_if_supported},
+                field{offsetof(block, bgo), SIVO_K5027_BGO, BGO, {}, always_sent | get_if_supported},
+                store_background,
+                field{offsetof(block, cai_h), SIVO_K5027_CAI_H, CAI_H, {}, read_only},
+                field{offsetof(block, cai_v), SIVO_K5027_CAI_V, CAI_V, {}, read_only | get_if_supported},
+                field{offsetof(block, cai_a), SIVO_K5027_CAI_A, CAI_A, {}, read_only},
+            }));
     }
 
     bool settriggermode(int mode) override { return mode == gettriggermode() || not_supported(); }
@@ -102,20 +100,18 @@ public:
 
         using block = k6204_8_param_block;
         add_block(SIVO_ID_K6204_8,
-                  {.members =
-                       {
-                           field{offsetof(block, ceo), SIVO_K6204_8_CEO, CEO, {}, always_sent},
-                           field{offsetof(block, ceg), SIVO_K6204_8_CEG, CEG, {}, always_sent},
-                           field{offsetof(block, rec), SIVO_K6204_8_REC, REC, {}, always_sent},
-                           field{offsetof(block, rcn), SIVO_K6204_8_RCN, RCN, {}, always_sent},
-                           field{offsetof(block, bgc), SIVO_K6204_8_BGC, BGC, {}, always_sent},
-                           field{offsetof(block, bgo), SIVO_K6204_8_BGO, BGO, {}, always_sent},
-                           action(*this, SIVO_K6204_8_BGS, "BGS"),
-                           field{offsetof(block, cai_h), SIVO_K6204_8_CAI_H, CAI_H, {}, read_only},
-                           field{offsetof(block, cai_v), SIVO_K6204_8_CAI_V, CAI_V, {}, read_only},
-                           field{offsetof(block, cai_a), SIVO_K6204_8_CAI_A, CAI_A, {}, read_only},
-                       },
-                   .unsettles = true});
+                  unsettling({
+                      field{offsetof(block, ceo), SIVO_K6204_8_CEO, CEO, {}, always_sent},
+                      field{offsetof(block, ceg), SIVO_K6204_8_CEG, CEG, {}, always_sent},
+                      field{offsetof(block, rec), SIVO_K6204_8_REC, REC, {}, always_sent},
+                      field{offsetof(block, rcn), SIVO_K6204_8_RCN, RCN, {}, always_sent},
+                      field{offsetof(block, bgc), SIVO_K6204_8_BGC, BGC, {}, always_sent},
+                      field{offsetof(block, bgo), SIVO_K6204_8_BGO, BGO, {}, always_sent},
+                      action(*this, SIVO_K6204_8_BGS, "BGS"),
+                      field{offsetof(block, cai_h), SIVO_K6204_8_CAI_H, CAI_H, {}, read_only},
+                      field{offsetof(block, cai_v), SIVO_K6204_8_CAI_V, CAI_V, {}, read_only},
+                      field{offsetof(block, cai_a), SIVO_K6204_8_CAI_A, CAI_A, {}, read_only},
+                  }));
     }
 };
 
@@ -135,17 +131,14 @@ public:
         install(SIVO_FEATURE_HIGH_VOLTAGE, high_voltage_feature(commands, HVC, HVN, {voltage_flags, 0, 100}));
 
         using block = k5027_param_block;
-        add_block(SIVO_ID_K5027,
-                  {.members =
-                       {
-                           field{offsetof(block, ceg), SIVO_K5027_CEG, CEG, {}, always_sent},
-                           field{offsetof(block, hvc), SIVO_K5027_HVC, HVC, {}, read_only},
-                           field{offsetof(block, hvn), SIVO_K5027_HVN, HVN, {}, always_sent},
-                           field{offsetof(block, cai_h), SIVO_K5027_CAI_H, CAI_H, {}, read_only},
-                           field{offsetof(block, cai_v), SIVO_K5027_CAI_V, CAI_V, {}, read_only},
-                           field{offsetof(block, cai_a), SIVO_K5027_CAI_A, CAI_A, {}, read_only},
-                       },
-                   .unsettles = true});
+        add_block(SIVO_ID_K5027, unsettling({
+                                     field{offsetof(block, ceg), SIVO_K5027_CEG, CEG, {}, always_sent},
+                                     field{offsetof(block, hvc), SIVO_K5027_HVC, HVC, {}, read_only},
+                                     field{offsetof(block, hvn), SIVO_K5027_HVN, HVN, {}, always_sent},
+                                     field{offsetof(block, cai_h), SIVO_K5027_CAI_H, CAI_H, {}, read_only},
+                                     field{offsetof(block, cai_v), SIVO_K5027_CAI_V, CAI_V, {}, read_only},
+                                     field{offsetof(block, cai_a), SIVO_K5027_CAI_A, CAI_A, {}, read_only},
+                                 }));
     }
 
     int getbinning() const override { return commands[cmd::SPX]; }

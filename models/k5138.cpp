@@ -36,32 +36,27 @@ private:
         static constexpr field regime{offsetof(block, nmd), SIVO_K5138_NMD, cmd::NMD, update::trigger};
         static constexpr field external_count{offsetof(block, est), SIVO_K5138_EST, cmd::EST,
                                               update::exposure};
-        return {
-            .members =
-                {
-                    field{offsetof(block, amd), SIVO_K5138_AMD, cmd::AMD, update::trigger},
-                    field{offsetof(block, smd), SIVO_K5138_SMD, cmd::SMD, binning_changed},
-                    remembered_field(
-                        *this, regime,
-                        [this](int letter) { return letter != 'A' || commands[cmd::SMD] == 'S'; }),
-                    field{offsetof(block, emd), SIVO_K5138_EMD, cmd::EMD, update::trigger},
-                    field{offsetof(block, ads), SIVO_K5138_ADS, cmd::ADS, depth_changed | update::image_size},
-                    field{offsetof(block, sht), SIVO_K5138_SHT, cmd::SHT, update::exposure},
-                    field{offsetof(block, fbl), SIVO_K5138_FBL, cmd::FBL, update::exposure},
-                    field{offsetof(block, spx), SIVO_K5138_SPX, cmd::SPX, binning_changed},
-                    window_pair{.offset = {offsetof(block, svo), SIVO_K5138_SVO, cmd::SVO, rows_moved},
-                                .size = {offsetof(block, svw), SIVO_K5138_SVW, cmd::SVW, rows_moved},
-                                .room = {cmd::SVW, 16},
-                                .rules = room_if_changed},
-                    guarded_field(*this, external_count,
-                                  [](int count) { return count >= 1 && count <= 93600; }),
-                    field{offsetof(block, sha), SIVO_K5138_SHA, cmd::SHA, window_changed},
-                    field{offsetof(block, sfd), SIVO_K5138_SFD, cmd::SFD, window_changed},
-                    field{offsetof(block, atp), SIVO_K5138_ATP, cmd::ATP, update::trigger},
-                    field{offsetof(block, ceo), SIVO_K5138_CEO, cmd::CEO},
-                    field{offsetof(block, ceg), SIVO_K5138_CEG, cmd::CEG},
-                },
-            .unsettles = true};
+        return unsettling({
+            field{offsetof(block, amd), SIVO_K5138_AMD, cmd::AMD, update::trigger},
+            field{offsetof(block, smd), SIVO_K5138_SMD, cmd::SMD, binning_changed},
+            remembered_field(*this, regime,
+                             [this](int letter) { return letter != 'A' || commands[cmd::SMD] == 'S'; }),
+            field{offsetof(block, emd), SIVO_K5138_EMD, cmd::EMD, update::trigger},
+            field{offsetof(block, ads), SIVO_K5138_ADS, cmd::ADS, depth_changed | update::image_size},
+            field{offsetof(block, sht), SIVO_K5138_SHT, cmd::SHT, update::exposure},
+            field{offsetof(block, fbl), SIVO_K5138_FBL, cmd::FBL, update::exposure},
+            field{offsetof(block, spx), SIVO_K5138_SPX, cmd::SPX, binning_changed},
+            window_pair{.offset = {offsetof(block, svo), SIVO_K5138_SVO, cmd::SVO, rows_moved},
+                        .size = {offsetof(block, svw), SIVO_K5138_SVW, cmd::SVW, rows_moved},
+                        .room = {cmd::SVW, 16},
+                        .rules = room_if_changed},
+            guarded_field(*this, external_count, [](int count) { return count >= 1 && count <= 93600; }),
+            field{offsetof(block, sha), SIVO_K5138_SHA, cmd::SHA, window_changed},
+            field{offsetof(block, sfd), SIVO_K5138_SFD, cmd::SFD, window_changed},
+            field{offsetof(block, atp), SIVO_K5138_ATP, cmd::ATP, update::trigger},
+            field{offsetof(block, ceo), SIVO_K5138_CEO, cmd::CEO},
+            field{offsetof(block, ceg), SIVO_K5138_CEG, cmd::CEG},
+        });
     }
 
     regime_timing timing() const override { return k5138_timing(current_readout()); }

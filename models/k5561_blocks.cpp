@@ -46,25 +46,23 @@ model_block camera_k5561::mode_block() {
         gain_ratio_ = equal_shares;
         return true;
     };
-    return {.members =
-                {
-                    field{offsetof(block, amd), SIVO_K2315_31_AMD, cmd::AMD, update::trigger},
-                    field{offsetof(block, nmd), SIVO_K2315_31_NMD, cmd::NMD, update::trigger},
-                    field{offsetof(block, emd), SIVO_K2315_31_EMD, cmd::EMD, update::trigger},
-                    field{offsetof(block, atp), SIVO_K2315_31_ATP, cmd::ATP, update::trigger},
-                    field{offsetof(block, sfd), SIVO_K2315_31_SFD, cmd::SFD, window_changed},
-                    field{offsetof(block, smd), SIVO_K2315_31_SMD, cmd::SMD, binning_changed},
-                    field{offsetof(block, spx), SIVO_K2315_31_SPX, cmd::SPX, binning_changed},
-                    value_member<int>(SIVO_K2315_31_CEG, offsetof(block, ceg), set_common_gain,
-                                      [this] { return gain_value_; }),
-                    field{offsetof(block, sha), SIVO_K2315_31_SHA, cmd::SHA, window_changed},
-                    value_member<int>(
-                        SIVO_K2315_31_ADS, offsetof(block, ads),
-                        [this](int bits) { return send_ads(bits, ads_second_); },
-                        [this] { return commands[cmd::ADS]; }),
-                },
-            .unsettles = true,
-            .min_size = sizeof(block)};
+    model_block table = unsettling({
+        field{offsetof(block, amd), SIVO_K2315_31_AMD, cmd::AMD, update::trigger},
+        field{offsetof(block, nmd), SIVO_K2315_31_NMD, cmd::NMD, update::trigger},
+        field{offsetof(block, emd), SIVO_K2315_31_EMD, cmd::EMD, update::trigger},
+        field{offsetof(block, atp), SIVO_K2315_31_ATP, cmd::ATP, update::trigger},
+        field{offsetof(block, sfd), SIVO_K2315_31_SFD, cmd::SFD, window_changed},
+        field{offsetof(block, smd), SIVO_K2315_31_SMD, cmd::SMD, binning_changed},
+        field{offsetof(block, spx), SIVO_K2315_31_SPX, cmd::SPX, binning_changed},
+        value_member<int>(SIVO_K2315_31_CEG, offsetof(block, ceg), set_common_gain,
+                          [this] { return gain_value_; }),
+        field{offsetof(block, sha), SIVO_K2315_31_SHA, cmd::SHA, window_changed},
+        value_member<int>(
+            SIVO_K2315_31_ADS, offsetof(block, ads), [this](int bits) { return send_ads(bits, ads_second_); },
+            [this] { return commands[cmd::ADS]; }),
+    });
+    table.min_size = sizeof(block);
+    return table;
 }
 
 model_block camera_k5561::param_block() {

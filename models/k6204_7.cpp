@@ -12,31 +12,29 @@ namespace {
 model_block own_block() {
     using block = k6204_7_param_block;
     constexpr change retriggered = update::trigger | apply::model_settings;
-    return {.members =
-                {
-                    field{offsetof(block, amd), SIVO_K6204_7_AMD, cmd::AMD, retriggered},
-                    field{offsetof(block, emd), SIVO_K6204_7_EMD, cmd::EMD, retriggered},
-                    field{offsetof(block, smd), SIVO_K6204_7_SMD, cmd::SMD, binning_changed},
-                    field{offsetof(block, ssp), SIVO_K6204_7_SSP, cmd::SSP},
-                    field{offsetof(block, aet), SIVO_K6204_7_AET, cmd::AET_FRAMES,
-                          update::exposure | apply::model_settings},
-                    field{offsetof(block, spx), SIVO_K6204_7_SPX, cmd::SPX, binning_changed},
-                    window_pair{.offset = {offsetof(block, sho), SIVO_K6204_7_SHO, cmd::SHO, window_changed},
-                                .size = {offsetof(block, shw), SIVO_K6204_7_SHW, cmd::SHW, window_changed},
-                                .room = {cmd::SHW, 8},
-                                .rules = both_sent | all_or_nothing | unchanged_reported},
-                    field{offsetof(block, sha), SIVO_K6204_7_SHA, cmd::SHA_NAME, window_changed},
-                    window_pair{.offset = {offsetof(block, svo), SIVO_K6204_7_SVO, cmd::SVO, window_changed},
-                                .size = {offsetof(block, svw), SIVO_K6204_7_SVW, cmd::SVW, window_changed},
-                                .room = {cmd::SVW, 8},
-                                .rules = both_sent | all_or_nothing | unchanged_reported},
-                    field{offsetof(block, atp), SIVO_K6204_7_ATP, cmd::ATP, update::trigger},
-                    field{offsetof(block, sfd), SIVO_K6204_7_SFD, cmd::SFD, window_changed},
-                    field{offsetof(block, ceg), SIVO_K6204_7_CEG, cmd::CEG},
-                    field{offsetof(block, ceo), SIVO_K6204_7_CEO, cmd::CEO},
-                    field{offsetof(block, cai_i), SIVO_K6204_7_CAI_I, cmd::CAI_I, {}, read_only},
-                },
-            .unsettles = true};
+    return unsettling({
+        field{offsetof(block, amd), SIVO_K6204_7_AMD, cmd::AMD, retriggered},
+        field{offsetof(block, emd), SIVO_K6204_7_EMD, cmd::EMD, retriggered},
+        field{offsetof(block, smd), SIVO_K6204_7_SMD, cmd::SMD, binning_changed},
+        field{offsetof(block, ssp), SIVO_K6204_7_SSP, cmd::SSP},
+        field{offsetof(block, aet), SIVO_K6204_7_AET, cmd::AET_FRAMES,
+              update::exposure | apply::model_settings},
+        field{offsetof(block, spx), SIVO_K6204_7_SPX, cmd::SPX, binning_changed},
+        window_pair{.offset = {offsetof(block, sho), SIVO_K6204_7_SHO, cmd::SHO, window_changed},
+                    .size = {offsetof(block, shw), SIVO_K6204_7_SHW, cmd::SHW, window_changed},
+                    .room = {cmd::SHW, 8},
+                    .rules = both_sent | all_or_nothing | unchanged_reported},
+        field{offsetof(block, sha), SIVO_K6204_7_SHA, cmd::SHA_NAME, window_changed},
+        window_pair{.offset = {offsetof(block, svo), SIVO_K6204_7_SVO, cmd::SVO, window_changed},
+                    .size = {offsetof(block, svw), SIVO_K6204_7_SVW, cmd::SVW, window_changed},
+                    .room = {cmd::SVW, 8},
+                    .rules = both_sent | all_or_nothing | unchanged_reported},
+        field{offsetof(block, atp), SIVO_K6204_7_ATP, cmd::ATP, update::trigger},
+        field{offsetof(block, sfd), SIVO_K6204_7_SFD, cmd::SFD, window_changed},
+        field{offsetof(block, ceg), SIVO_K6204_7_CEG, cmd::CEG},
+        field{offsetof(block, ceo), SIVO_K6204_7_CEO, cmd::CEO},
+        field{offsetof(block, cai_i), SIVO_K6204_7_CAI_I, cmd::CAI_I, {}, read_only},
+    });
 }
 
 class camera_k6204_7 : public model_camera {

@@ -40,19 +40,16 @@ public:
 
 protected:
     line_length_camera(std::string_view model, sivo_size sensor, change of_trigger_mode, double max_gain)
-        : model_camera{
-              model,
-              {
-                  .sensor = sensor,
-                  .capabilities = SIVO_CAP_TRIGGER_TDI | SIVO_CAP_TRIGGER_TDI_INTERNAL,
-                  .parameter_ids = {SIVO_ID_K7140, SIVO_ID_FEATURE, SIVO_ID_FEATURE_INQUIRY},
-                  .trigger = {.modes = {{SIVO_TRIGGER_INTERNAL, 'N', 0, cmd::TMD, update::exposure},
-                                        {SIVO_TRIGGER_TDI_INTERNAL, tdi, 'I', cmd::TMD, update::exposure},
-                                        {SIVO_TRIGGER_TDI, tdi, 'E', cmd::TMD},
-                                        {SIVO_TRIGGER_TDI, tdi}},
-                              .effect = of_trigger_mode | apply::frame_geometry,
-                              .always_sent = false},
-              }} {
+        : model_camera{model} {
+        sheet.sensor = sensor;
+        sheet.capabilities = SIVO_CAP_TRIGGER_TDI | SIVO_CAP_TRIGGER_TDI_INTERNAL;
+        sheet.parameter_ids = {SIVO_ID_K7140, SIVO_ID_FEATURE, SIVO_ID_FEATURE_INQUIRY};
+        sheet.trigger = {.modes = {{SIVO_TRIGGER_INTERNAL, 'N', 0, cmd::TMD, update::exposure},
+                                   {SIVO_TRIGGER_TDI_INTERNAL, tdi, 'I', cmd::TMD, update::exposure},
+                                   {SIVO_TRIGGER_TDI, tdi, 'E', cmd::TMD},
+                                   {SIVO_TRIGGER_TDI, tdi}},
+                         .effect = of_trigger_mode | apply::frame_geometry,
+                         .always_sent = false};
         install(SIVO_FEATURE_GAIN, range_checked(command_feature(commands, cmd::CEG, {.max = max_gain})));
     }
 
@@ -84,12 +81,11 @@ public:
         });
         add_block(
             SIVO_ID_K7140,
-            {.members = {amd_field, tmd_field, followed_field(*this, svb_field, [this] { follow_binning(); }),
-                         hln_field, fbl_field, ceg_field, tps_field,
-                         field{offsetof(block, atp), SIVO_K7140_ATP, cmd::ATP, {}, always_sent},
-                         field{offsetof(block, esc), SIVO_K7140_ESC, cmd::ESC, {}, always_sent}, unq_member(),
-                         action(*this, SIVO_K7140_TSC, "TSC", "C")},
-             .unsettles = true});
+            unsettling({amd_field, tmd_field, followed_field(*this, svb_field, [this] { follow_binning(); }),
+                        hln_field, fbl_field, ceg_field, tps_field,
+                        field{offsetof(block, atp), SIVO_K7140_ATP, cmd::ATP, {}, always_sent},
+                        field{offsetof(block, esc), SIVO_K7140_ESC, cmd::ESC, {}, always_sent}, unq_member(),
+                        action(*this, SIVO_K7140_TSC, "TSC", "C")}));
     }
 
     int pixel_format() const override { return depth_code::packed_high + 10; }
@@ -181,12 +177,11 @@ public:
             const double frame = line_exposure();
             return feature_attr_record{attribute::quantity, frame, max_frames * frame, frame, frame};
         });
-        add_block(SIVO_ID_K7140, {.members = {amd_field,
-                                              field{offsetof(block, nmd), SIVO_K7140_NMD, cmd::NMD,
-                                                    update::exposure, always_sent},
-                                              tmd_field, svb_field, hln_field, fbl_field, ceg_field,
-                                              tps_field, action(*this, SIVO_K7140_TSC, "TSC", "C")},
-                                  .unsettles = true});
+        add_block(SIVO_ID_K7140, unsettling({amd_field,
+                                             field{offsetof(block, nmd), SIVO_K7140_NMD, cmd::NMD,
+                                                   update::exposure, always_sent},
+                                             tmd_field, svb_field, hln_field, fbl_field, ceg_field, tps_field,
+                                             action(*this, SIVO_K7140_TSC, "TSC", "C")}));
     }
 
     bool initialize(const camera_settings& settings) override {

@@ -66,11 +66,17 @@ struct custom_member {
     std::function<void(block_view)> get = [](block_view) {};
 };
 
+using block_members = std::vector<std::variant<field, window_pair, custom_member>>;
+
 struct model_block {
-    std::vector<std::variant<field, window_pair, custom_member>> members;
+    block_members members;
     bool unsettles = false;   // a set leaves the status unstable
     std::size_t min_size = 0; // otherwise the fields that fit a short block are handled
 };
+
+inline model_block unsettling(block_members members) {
+    return {.members = std::move(members), .unsettles = true};
+}
 
 // A member that fails stays unreported, and the others still run.
 void apply_model_block(serial_camera& camera, const model_block& table, block_view block);
