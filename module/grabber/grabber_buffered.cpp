@@ -151,7 +151,7 @@ bool grabber_buffered::begin_capture(capture_mode mode) {
         ring_->begin_grab(std::move(buffers));
         data_reader_.held_on_board = bits_reader_.held_on_board = std::nullopt;
         mode_ = mode;
-        capturing_ = true;
+        capturing_ = recording_ = true;
         stop_capture_ = false;
         captured_count_ = 0;
         frame_ready_event_.reset();
@@ -174,7 +174,8 @@ void grabber_buffered::end_capture() {
     state.unlock();
     stop_grab();
     state.lock();
-    state_changed_.wait(state, [this] { return !capturing_; });
+    state_changed_.wait(state, [this] { return !recording_; });
+    capturing_ = false;
 }
 
 bool grabber_buffered::is_capturing() const {
@@ -185,7 +186,7 @@ bool grabber_buffered::is_capturing() const {
 void grabber_buffered::capture_thread_loop() {
     std::unique_lock state{state_lock_};
     for (;;) {
-        state_changed_.wait(state, [this] { return capturing_ || stop_thread_; });
+        state_changed_.wait(state, [this] { return recording_ || stop_thread_; });
         if (stop_thread_)
             return;
 
@@ -202,8 +203,7 @@ void grabber_buffered::capture_thread_loop() {
             if (usable)
                 record_frame(state, ring, *filled);
         }
-        // The lock has been held since a snap's last frame was announced, so whoever wakes finds it over.
-        capturing_ = false;
+        recording_ = false;
         state_changed_.notify_all();
     }
 }
@@ -211,7 +211,8 @@ void grabber_buffered::capture_thread_loop() {
 void grabber_buffered::record_frame(std::unique_lock<std::mutex>& state, frame_ring& ring, int board_buffer) {
     const int frame = static_cast<int>(captured_count_ % ring.size());
     const bool ends_cycle = frame == ring.size() - 1;
-    if (ends_cycle && mode_ == capture_mode::snap) {
+    const bool ends_snap = ends_cycle && mode_ == capture_mode::snap;
+    if (ends_snap) {
         stop_capture_ = true;
         state.unlock();
         stop_grab();
@@ -233,8 +234,11 @@ void grabber_buffered::record_frame(std::unique_lock<std::mutex>& state, frame_r
         state.lock();
     }
 
+    // All in one step, so that whoever wakes for a snap's last frame finds the snap over.
     ring.publish(frame, buffer);
     ++captured_count_;
+    if (ends_snap)
+        capturing_ = false;
     frame_ready_event_.set();
     if (ends_cycle)
         cycle_end_event_.set();

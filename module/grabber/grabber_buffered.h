@@ -100,7 +100,8 @@ private:
     std::int64_t captured_count_ = 0;
 
     capture_mode mode_ = capture_mode::snap;
-    bool capturing_ = false; // the capture thread clears it once it has let go of the ring and the board
+    bool capturing_ = false; // until the board has stopped and the last frame is recorded
+    bool recording_ = false; // until the capture thread has let go of the ring and the board
     bool stop_capture_ = false;
     bool stop_thread_ = false;
     reader data_reader_, bits_reader_;

@@ -37,7 +37,7 @@ test_image::test_image(const window& area, std::span<const std::uint16_t> input_
 
     const int pixels = (1 << sample_bits_) + area.width;
     const int pixel_bytes = area.bytes_per_pixel();
-    ramp_.resize(static_cast<std::size_t>(pixels * pixel_bytes));
+    ramp_.resize(static_cast<std::size_t>(std::ptrdiff_t{pixels} * pixel_bytes));
     std::uint8_t* next = ramp_.data();
     for (int x = 0; x < pixels; ++x) {
         const int pixel = pixel_at(x);
@@ -47,7 +47,7 @@ test_image::test_image(const window& area, std::span<const std::uint16_t> input_
 }
 
 void test_image::draw(void* buffer, std::int64_t frame) const {
-    const auto row_bytes = static_cast<std::size_t>(area_.width * area_.bytes_per_pixel());
+    const auto row_bytes = static_cast<std::size_t>(std::ptrdiff_t{area_.width} * area_.bytes_per_pixel());
     auto* row = static_cast<std::uint8_t*>(buffer);
     for (int y = 0; y < area_.height; ++y, row += row_bytes) {
         const int start = mono_sample(area_.left, area_.top + y, frame, sample_bits_);
