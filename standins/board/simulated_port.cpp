@@ -80,6 +80,7 @@ simulated_port::~simulated_port() {
     {
         const std::scoped_lock guard{rack_.lock};
         std::erase(rack_.ports, this);
+        rack_.ports.shrink_to_fit(); // or unloading the library would leak the rack's memory
         closing_ = true;
         rack_.changed.notify_all();
     }

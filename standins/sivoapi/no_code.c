@@ -1,0 +1,1 @@
+/* A library needs one source file. CMakeLists.txt tells how this one works without any code. */

@@ -1,0 +1,55 @@
+// The built libraries from load to unload, with the camera on COM1 and the board in ifc18.
+// The dispatcher stays out of it, because Wine never unloads a library that a forwarder has led to.
+#include "standins/board/pattern.h"
+#include "tests/binaries/loaded_api.h"
+#include "tests/support/camera_on_com1.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+struct Lifetime : loaded_api {
+    support::camera_on_com1 line{"K2315-31"};
+};
+
+TEST_F(Lifetime, ACommandCrossesTheLineAndAFrameComesFromTheBoard) {
+    constexpr int width = 1280, height = 1024, depth = 12;
+    std::int32_t count = 0;
+    char model[32] = {};
+    ASSERT_TRUE(api.load("svpcdig"));
+    ASSERT_EQ(LOADED(sivo_init)(nullptr, &count, nullptr), 1);
+    EXPECT_THAT(line.take_traffic(), testing::Contains("?CAI T"));
+    EXPECT_EQ(LOADED(sivo_getmodelinfo)(0, SIVO_STRING_MODEL, model, sizeof model), 1);
+    EXPECT_STREQ(model, "K2315-31");
+
+    ASSERT_EQ(LOADED(sivo_open)(&camera, 0, nullptr), 1);
+    ASSERT_EQ(LOADED(sivo_precapture)(camera, SIVO_CAPTURE_SNAP), 1);
+    ASSERT_EQ(LOADED(sivo_allocframe)(camera, 1), 1);
+    ASSERT_EQ(LOADED(sivo_capture)(camera), 1);
+    ASSERT_TRUE(next_frame());
+    void* top = nullptr;
+    std::int32_t row_bytes = 0;
+    ASSERT_EQ(LOADED(sivo_lockdata)(camera, &top, &row_bytes, 0), 1);
+    ASSERT_EQ(row_bytes, width * 2);
+    const auto* sample = static_cast<const std::uint16_t*>(top);
+    int wrong = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            wrong += *sample++ != standin::board::mono_sample(x, y, 0, depth);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(LOADED(sivo_close)(camera), 1);
+}
+
+TEST_F(Lifetime, FreeingTheLibraryUnloadsItOnlyOnceTheCameraIsClosed) {
+    ASSERT_NO_FATAL_FAILURE(start_streaming("svpcdig"));
+    api.unload();
+    ASSERT_TRUE(api.load("svpcdig"));
+    EXPECT_TRUE(next_frame() && next_frame());
+
+    EXPECT_EQ(LOADED(sivo_close)(camera), 1);
+    api.unload();
+    ASSERT_TRUE(api.load("svpcdig"));
+    EXPECT_EQ(LOADED(sivo_open)(&camera, 0, nullptr), 0) << "a fresh module knows no camera before sivo_init";
+}
+
+} // namespace
