@@ -23,7 +23,6 @@ bool grabber::set_pixel_format(int depth_code, bool apply_types) {
         return false;
     image_.layout.format = *format;
     image_.depth_code = depth_code;
-    image_.readout_kind = SIVO_READOUT_AREA;
     if (apply_types) {
         image_.data_type = format->applied_data_type(image_.data_type);
         image_.bits_type = format->applied_bits_type();

@@ -97,6 +97,8 @@ TEST(K2315_31, TimeDelayIntegrationPutsTheBoardInLineMode) {
     EXPECT_TRUE(reads_areas());
     EXPECT_EQ(rig.set_trigger(128), done("TDI O", 0x22));
     EXPECT_FALSE(reads_areas());
+    rig.set_data_type(SIVO_DATA_UINT16);
+    EXPECT_FALSE(reads_areas());
 }
 
 TEST(K2315_31, ExposureChoosesShutterOrFrameBlanking) {
