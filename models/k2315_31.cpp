@@ -177,10 +177,11 @@ bool camera_k2315_31::settriggermode(int mode) {
     if (!is_allowed)
         return invalid_parameter();
     const int previous = gettriggermode();
-    if (mode == previous)
+    const bool was_software = is_software_triggered();
+    if (mode == previous && (mode == SIVO_TRIGGER_SOFTWARE || !was_software))
         return true;
 
-    if (previous == SIVO_TRIGGER_SOFTWARE)
+    if (was_software)
         board().set_board_trigger(false);
     const bool accepted = send_trigger_mode(mode);
     // After a refusal the board follows whatever mode the camera was left in.

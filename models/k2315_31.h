@@ -41,6 +41,10 @@ protected:
     void refresh_exposure() override;
 
     bool is_in_tdi() const { return has_tdi_ && commands[cmd::TDI] == tdi_on; }
+    // Whether the board's trigger is on. A camera that is not told its source reads back as edge-triggered.
+    bool is_software_triggered() const {
+        return trigger_mode_set_ == SIVO_TRIGGER_SOFTWARE || gettriggermode() == SIVO_TRIGGER_SOFTWARE;
+    }
     // The trigger mode of a camera in AMD 'E' with this EMD letter.
     int external_trigger_mode(int letter) const;
 

@@ -24,7 +24,11 @@ protected:
     regime_timing timing() const override { return k2315_31wx_timing(current_readout()); }
 
     void reset_horizontal_area() override {
-        if (!commands.set_if_changed(cmd::SHA, 'M'))
+        // Only the command itself opens a window that the sub-array mode has left behind in the camera.
+        const bool has_leftover_window =
+            sheet.window.step != 0 && !is_subarray_mode() &&
+            (commands[cmd::SHW] != sheet.sensor.width || commands[cmd::SVW] != sheet.sensor.height);
+        if (!(has_leftover_window ? commands.set(cmd::SHA, 'M') : commands.set_if_changed(cmd::SHA, 'M')))
             return;
         commands.assume(cmd::SHO, 0);
         commands.assume(cmd::SHW, sheet.sensor.width);

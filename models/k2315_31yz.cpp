@@ -98,9 +98,13 @@ private:
     }
 
     bool send_binning(int binning) override {
+        const bool was_software = is_software_triggered();
         const bool accepted = large_sensor::send_binning(binning);
-        if (commands[cmd::AMD] == 'N')
+        if (commands[cmd::AMD] == 'N') {
             trigger_mode_set_ = SIVO_TRIGGER_INTERNAL;
+            if (was_software)
+                board().set_board_trigger(false);
+        }
         return accepted;
     }
 

@@ -1,4 +1,5 @@
 // What each camera of the K2315-31 line is asked when it opens, what it offers, and its first frame.
+#include "standins/board/control.h"
 #include "tests/support/rig/checks.h"
 
 namespace support {
@@ -118,6 +119,30 @@ TEST(K2315_31Line, NonsenseFromTheCameraFailsTheOpen) {
     };
     for (const auto& [model, values] : cases)
         EXPECT_FALSE(rig(model, {.values = values, .start = stage::initialised}).open().ok) << model;
+}
+
+TEST(K2315_31Line, BoardTriggerEndsWithTheSoftwareTrigger) {
+    const auto board_trigger = [] { return standin::board::register_value(116); };
+    // These two are not told the source, and so read back as edge-triggered.
+    const std::pair<const char*, rig_options> sourceless[] = {
+        {"K6652-71F", {}}, {"K5138-12", {.registry = {{"trigger.source.software", "I"}}}}};
+    for (const auto& [model, options] : sourceless) {
+        for (const int next : {SIVO_TRIGGER_INTERNAL, SIVO_TRIGGER_EDGE}) {
+            SCOPED_TRACE(testing::Message() << model << " to mode " << next);
+            rig rig{model, options};
+            rig.set_trigger(SIVO_TRIGGER_SOFTWARE);
+            EXPECT_EQ(board_trigger(), 1U);
+            EXPECT_EQ(rig.set_trigger(next), done(next == SIVO_TRIGGER_INTERNAL ? "AMD N" : "", 0x22));
+            EXPECT_EQ(board_trigger(), 0U);
+        }
+    }
+
+    rig yz{"K2315-31-12YZ", {.values = {{"SMD", "S"}}, .registry = {{"trigger.source.software", "B"}}}};
+    yz.set_trigger(SIVO_TRIGGER_SOFTWARE);
+    yz.set_binning(4);
+    EXPECT_EQ(board_trigger(), 1U);
+    yz.set_binning(1);
+    EXPECT_EQ(board_trigger(), 0U);
 }
 
 TEST(K2315_31Line, ExposuresThatFitNoCountSendNothing) {

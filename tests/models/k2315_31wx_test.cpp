@@ -45,11 +45,12 @@ TEST_P(WideSensor, RefusedWindowLeavesTheGrabberOnWhatTheCameraReads) {
     EXPECT_THAT(rig.snap({64, 64}), succeeds());
 }
 
-TEST(K2315_31Wx, DISABLED_WindowIsRightAfterABinningChangeHasResetThePreset) {
+TEST(K2315_31Wx, WindowIsRightAfterABinningChangeHasResetThePreset) {
     rig rig{wx, {.registry = {{"apiver", api_2_1_3}}}};
     rig.set_subarray(1024, 512, 64, 64);
-    EXPECT_EQ(rig.set_binning(2), done("SPX 2; SMD S", 0x81));
-    EXPECT_TRUE(rig.set_subarray(0, 0, 256, 512).ok);
+    EXPECT_EQ(rig.set_binning(4), done("SPX 4; SMD S; SHA M", 0x81));
+    EXPECT_EQ(rig.set_binning(2), done("SPX 2", 0x81));
+    EXPECT_EQ(rig.set_subarray(0, 0, 256, 512), done("SHW 512; SMD A", 0x92));
     for (const auto& [name, value] :
          standin::camera_values{{"SHO", "0"}, {"SHW", "512"}, {"SVO", "0"}, {"SVW", "1024"}})
         EXPECT_EQ(rig.camera().value(name), value) << name;
