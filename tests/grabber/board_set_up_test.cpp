@@ -112,7 +112,9 @@ TEST_F(BoardSetUp, FramesAreDescribedInOrder) {
                 }));
 
     const std::pair<int, std::vector<std::string>> others[] = {
-        {8, {"WriteParameter(1, 8)", "SetUpInputTable(0, 8, 0)", "WriteParameter(20, 1)"}},
+        {8,
+         {"WriteParameter(1, 8)", "SetUpInputTable(0, 8, 0)",
+          "WriteParameter(20, 0)"}}, // still a line readout
         {14, {"WriteParameter(1, 16)", "SetUpInputTable(0, 16, 1)"}},
         {0x1020A, {"WriteParameter(20498, 8)", "SetUpInputTable(1, 12, 0)", "FillInputTable(1)"}},
         {264, {"WriteParameter(1, 24)", "WriteParameter(57, 5)", "SetUpInputTable(1, 16, 1)"}},
