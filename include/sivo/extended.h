@@ -76,7 +76,8 @@ SIVO_ASSERT_32BIT(sizeof(port_write_record) == 8 && offsetof(port_write_record, 
 #define SIVO_PORT_SENT      8
 
 /* Runs in the middle of an exchange with the camera, so it must not call a sivo_* function that
- * reads or changes a camera setting. `data` is null for the first two events. */
+ * reads or changes a camera setting. It may add and remove callbacks, itself included.
+ * `data` is null for the first two events. Once its removal has succeeded it runs on no other thread. */
 typedef void(SIVO_CALL* port_callback_function)(int32_t port_event, const void* data, int32_t length,
                                                 void* user);
 

@@ -1,8 +1,11 @@
 // The built libraries from load to unload, with the camera on COM1 and the board in ifc18.
 // The dispatcher stays out of it, because Wine never unloads a library that a forwarder has led to.
+#include "platform/event.h"
 #include "standins/board/pattern.h"
 #include "tests/binaries/loaded_api.h"
 #include "tests/support/camera_on_com1.h"
+
+#include <sivo/extended.h>
 
 #include <gmock/gmock.h>
 
@@ -38,6 +41,34 @@ TEST_F(Lifetime, ACommandCrossesTheLineAndAFrameComesFromTheBoard) {
             wrong += *sample++ != standin::board::mono_sample(x, y, 0, depth);
     EXPECT_EQ(wrong, 0);
     EXPECT_EQ(LOADED(sivo_close)(camera), 1);
+}
+
+TEST_F(Lifetime, ACallbackMayRemoveItselfWhileTheCameraIsBeingOpened) {
+    struct one_shot {
+        static void SIVO_CALL function(std::int32_t port_event, const void*, std::int32_t, void* user) {
+            auto& self = *static_cast<one_shot*>(user);
+            if (port_event == SIVO_PORT_RECEIVED)
+                self.removals += self.change(SIVO_EXT_REMOVE_CALLBACKS);
+        }
+        int change(std::int32_t command) {
+            return LOADED(sivo_extended)(camera, command, &entry, sizeof entry);
+        }
+
+        platform::library& api;
+        sivo_camera_handle camera;
+        platform::event gate{platform::reset_mode::manual};
+        port_callback entry{0, gate.handle(), function, this};
+        int removals = 0;
+    };
+    ASSERT_NO_FATAL_FAILURE(start_streaming("svpcdig"));
+    LOADED(sivo_close)(camera);
+
+    one_shot watcher{api, camera};
+    watcher.gate.set();
+    ASSERT_EQ(watcher.change(SIVO_EXT_ADD_CALLBACKS), 1);
+    EXPECT_EQ(LOADED(sivo_open)(&camera, 0, nullptr), 1);
+    LOADED(sivo_close)(camera);
+    EXPECT_EQ(watcher.removals, 1);
 }
 
 TEST_F(Lifetime, FreeingTheLibraryUnloadsItOnlyOnceTheCameraIsClosed) {
