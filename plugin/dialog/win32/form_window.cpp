@@ -150,6 +150,7 @@ private:
     bool HandleMessage(UINT Message, WPARAM WParam, LPARAM LParam);
     bool HandlePageKey(const MSG& Message);
     bool CreatePage(TControlId Id);
+    void FitTabs();
     void AddHints(HWND Page, HWND Hints);
 
     HWND Item(TControlId Control) const;
@@ -179,11 +180,9 @@ bool TWin32FormWindow::Create() {
     if (!Dialog)
         return false;
 
-    // Narrower than usual, so that all six tabs fit in one row.
-    Send(IDC_Pages, TCM_SETPADDING, 0, MAKELPARAM(5, 3));
-    Send(IDC_Pages, TCM_SETMINTABWIDTH, 0, 0);
     if (!std::ranges::all_of(PageIds, [this](TControlId Id) { return CreatePage(Id); }))
         return false;
+    FitTabs();
 
     const HWND Hints = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX, 0, 0,
                                        0, 0, Dialog, nullptr, Resources(), nullptr);
@@ -215,6 +214,21 @@ bool TWin32FormWindow::CreatePage(TControlId Id) {
     Send(IDC_Pages, TCM_ADJUSTRECT, FALSE, Address(&Body));
     return SetWindowPos(Page, HWND_TOP, Body.left, Body.top, Body.right - Body.left, Body.bottom - Body.top,
                         SWP_NOACTIVATE);
+}
+
+// Six tabs are a tight fit, and systems measure them differently. Narrows them until none needs scrolling to.
+void TWin32FormWindow::FitTabs() {
+    constexpr int UsualPadding = 6, VerticalPadding = 3;
+    RECT Row{}, LastTab{};
+    GetClientRect(Item(IDC_Pages), &Row);
+    Send(IDC_Pages, TCM_SETMINTABWIDTH, 0, 0);
+    for (int Padding = UsualPadding; Padding > 0; --Padding) {
+        Send(IDC_Pages, TCM_SETPADDING, 0, MAKELPARAM(Padding, VerticalPadding));
+        Send(IDC_Pages, WM_SETFONT, Send(IDC_Pages, WM_GETFONT)); // has the tabs measured anew
+        Send(IDC_Pages, TCM_GETITEMRECT, TabCount() - 1, Address(&LastTab));
+        if (LastTab.right < Row.right)
+            break;
+    }
 }
 
 void TWin32FormWindow::AddHints(HWND Page, HWND Hints) {
