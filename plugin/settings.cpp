@@ -71,7 +71,7 @@ void RestoreTargetTemperature(const TRegistryManager& Registry, const TCameraPar
 
 } // namespace
 
-void LoadDriverSettings(TDriverSettings& Settings) {
+void LoadDriverSettings(TDriverSettings& Settings) try {
     const TRegistryManager Registry = OpenDriverKey();
     Settings.Library = Registry.ReadStringDef(TText::Library, Settings.Library);
     Settings.SimpleNames = Registry.ReadBoolDef(TText::SimpleNames, Settings.SimpleNames);
@@ -86,9 +86,10 @@ void LoadDriverSettings(TDriverSettings& Settings) {
     Settings.RestoreCameras = Registry.ReadBoolDef(TText::RestoreCameras, Settings.RestoreCameras);
     Settings.EnableExtended = Registry.ReadBoolDef(TText::EnableExtended, Settings.EnableExtended);
     Settings.LockScanMode = Registry.ReadBoolDef(TText::LockScanMode, Settings.LockScanMode);
+} catch (...) {
 }
 
-void SaveDriverSettings(const TDriverSettings& Settings) {
+void SaveDriverSettings(const TDriverSettings& Settings) try {
     const TRegistryManager Registry = OpenDriverKey();
     Registry.WriteStringSafe(TText::Library, Settings.Library);
     Registry.WriteBoolSafe(TText::SimpleNames, Settings.SimpleNames);
@@ -101,11 +102,12 @@ void SaveDriverSettings(const TDriverSettings& Settings) {
     Registry.WriteBoolSafe(TText::RestoreCameras, Settings.RestoreCameras);
     Registry.WriteBoolSafe(TText::EnableExtended, Settings.EnableExtended);
     Registry.WriteBoolSafe(TText::LockScanMode, Settings.LockScanMode);
+} catch (...) {
 }
 
 // A setting that the camera refuses does not keep the others from being tried.
 void RestoreCameraSettings(const TSivoApi& Api, const TDriverSettings& Settings, std::int32_t Index,
-                           TCameraRec& Camera) {
+                           TCameraRec& Camera) try {
     if (!Settings.RestoreCameras)
         return;
     const TRegistryManager Registry = OpenCameraKey(Index);
@@ -147,10 +149,11 @@ void RestoreCameraSettings(const TSivoApi& Api, const TDriverSettings& Settings,
     Camera.TriggerMode = Registry.ReadIntegerDef(TText::TriggerMode, SIVO_TRIGGER_EDGE);
     Camera.TriggerPolarity = Registry.ReadIntegerDef(TText::TriggerPolarity, SIVO_POLARITY_NEGATIVE);
     Camera.TriggerTimeout = Registry.ReadIntegerDef(TText::TriggerTimeout, 0);
+} catch (...) {
 }
 
 void SaveCameraSettings(const TSivoApi& Api, const TDriverSettings& Settings, std::int32_t Index,
-                        const TCameraRec& Camera) {
+                        const TCameraRec& Camera) try {
     // A camera that did not open has nothing to tell, and what is stored for it is still good.
     if (!Camera.Opened)
         return;
@@ -184,6 +187,7 @@ void SaveCameraSettings(const TSivoApi& Api, const TDriverSettings& Settings, st
     Registry.WriteIntegerSafe(TText::TriggerMode, Camera.TriggerMode);
     Registry.WriteIntegerSafe(TText::TriggerPolarity, Camera.TriggerPolarity);
     Registry.WriteIntegerSafe(TText::TriggerTimeout, Camera.TriggerTimeout);
+} catch (...) {
 }
 
 } // namespace imbsivo

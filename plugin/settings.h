@@ -22,6 +22,8 @@ struct TDriverSettings {
     bool LockScanMode = true;             // the scan mode stays at the camera's fastest
 };
 
+// None of these throws: trouble with the settings must not keep a camera from being opened or closed.
+
 // A value that cannot be read leaves its setting as it is.
 void LoadDriverSettings(TDriverSettings& Settings);
 void SaveDriverSettings(const TDriverSettings& Settings);
