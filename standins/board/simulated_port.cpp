@@ -57,7 +57,7 @@ struct simulated_port::grab_state {
     bool driver_is_ready() { return driver_waits && !oldest_unreported(); }
 
     IfcGrab id;
-    test_image image;
+    std::shared_ptr<const test_image> image;
     int total;
     clock::time_point last_due = clock::now();
     std::vector<buffer> buffers{};
@@ -93,8 +93,10 @@ IfcGrab simulated_port::Grab(int, void* const* buffers, int count, int total, in
     if (rack_.fails(fault::grab) || grab_ || !area.is_valid() || count < 1)
         return 0;
 
-    auto grab = std::make_shared<grab_state>(
-        grab_state{.id = ++rack_.last_handle, .image = {area, input_tables_[0]}, .total = total});
+    if (!image_ || image_->area() != area)
+        image_ = std::make_shared<test_image>(area, input_tables_[0]);
+    auto grab =
+        std::make_shared<grab_state>(grab_state{.id = ++rack_.last_handle, .image = image_, .total = total});
     for (void* address : std::span{buffers, static_cast<std::size_t>(count)}) {
         const auto holds_a_frame = [&](const auto& entry) {
             return entry.second.address == address && entry.second.bytes >= area.frame_bytes();
@@ -190,6 +192,7 @@ void simulated_port::DescribeAcquisition(IfcAcquisition* description, int refres
 
 void simulated_port::SetUpInputTable(int table, int depth, bool wide) {
     const auto guard = rack_.enter("SetUpInputTable", table, depth, wide);
+    image_.reset();
     auto& entries = input_tables_.at(static_cast<std::size_t>(table));
     entries.resize(std::size_t{1} << depth);
     std::iota(entries.begin(), entries.end(), std::uint16_t{0});
@@ -197,6 +200,7 @@ void simulated_port::SetUpInputTable(int table, int depth, bool wide) {
 
 void simulated_port::FillInputTable(int table, IfcTableEntry entry, void* user) {
     const auto guard = rack_.enter("FillInputTable", table);
+    image_.reset();
     std::uint32_t value = 0;
     for (std::uint16_t& output : input_tables_.at(static_cast<std::size_t>(table)))
         output = static_cast<std::uint16_t>(entry(value++, user));
@@ -301,7 +305,7 @@ void simulated_port::deliver(std::unique_lock<std::mutex>& guard) {
 
     drawing_ = target->address;
     guard.unlock();
-    grab->image.draw(target->address, frame);
+    grab->image->draw(target->address, frame);
     guard.lock();
     drawing_ = nullptr;
 

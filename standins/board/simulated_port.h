@@ -61,6 +61,7 @@ private:
     std::map<int, double> parameters_;
     std::map<int, std::uint32_t> registers_;
     std::array<std::vector<std::uint16_t>, 2> input_tables_;
+    std::shared_ptr<const test_image> image_; // kept from grab to grab: making it is slow under a sanitizer
     std::map<IfcBuffer, memory> registered_;
     std::shared_ptr<grab_state> grab_; // shared with whoever waits for it
     const void* drawing_ = nullptr;    // the buffer being written, outside the lock

@@ -1,4 +1,4 @@
-// Draws the frames of one grab.
+// Draws the frames of one window.
 #pragma once
 
 #include <cstddef>
@@ -13,6 +13,8 @@ struct window {
     int left = 0, top = 0;
     int width = 0, height = 0;
 
+    bool operator==(const window&) const = default;
+
     bool is_valid() const;
     int bytes_per_pixel() const { return (depth + 7) / 8; }
     std::int64_t frame_bytes() const { return std::int64_t{width} * height * bytes_per_pixel(); }
@@ -23,6 +25,7 @@ public:
     // The window is valid. Monochrome samples pass through the input table, as far as it reaches.
     test_image(const window& area, std::span<const std::uint16_t> input_table);
 
+    const window& area() const { return area_; }
     void draw(void* buffer, std::int64_t frame) const;
 
 private:
