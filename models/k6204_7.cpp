@@ -77,27 +77,42 @@ public:
         return is_timed ? timing().frames.time_of(commands[cmd::AET_FRAMES]) : 0;
     }
 
-    // The preset and the horizontal window are two names for one thing, and each overrides the other.
     bool set_parameter_block(block_view block) override {
         if (block.id() != SIVO_ID_K6204_7)
             return model_camera::set_parameter_block(block);
-        const auto columns = [this] { return std::pair{commands[cmd::SHO], commands[cmd::SHW]}; };
         const auto columns_before = columns();
         const std::string preset_before = commands.text(cmd::SHA_NAME);
         model_camera::set_parameter_block(block);
 
-        const bool has_new_preset = commands.text(cmd::SHA_NAME) != preset_before;
-        if (columns() != columns_before)
-            commands.assume(cmd::SHA_NAME, "");
-        return !has_new_preset || commands.query_all({cmd::SHO, cmd::SHW});
+        columns_are_stale_ |= commands.text(cmd::SHA_NAME) != preset_before;
+        forget_preset_unless(columns_before);
+        if (columns_are_stale_)
+            columns_are_stale_ = !commands.query_all({cmd::SHO, cmd::SHW});
+        return !columns_are_stale_;
     }
 
 private:
+    std::pair<int, int> columns() const { return {commands[cmd::SHO], commands[cmd::SHW]}; }
+
+    // The preset and the horizontal window are two names for one thing, and each overrides the other.
+    void forget_preset_unless(std::pair<int, int> same_columns) {
+        if (columns() != same_columns)
+            commands.assume(cmd::SHA_NAME, "");
+    }
+
+    outcome set_horizontal_area(int offset, int width) override {
+        const auto columns_before = columns();
+        const outcome result = model_camera::set_horizontal_area(offset, width);
+        forget_preset_unless(columns_before);
+        return result;
+    }
+
     regime_timing timing() const { return k6204_7_timing(current_readout(), commands[cmd::SSP]); }
     void refresh_exposure() override { commands.resend(cmd::AET_FRAMES); }
 
     bool read_camera_state() override {
         using namespace cmd;
+        columns_are_stale_ = false;
         return commands.query_all(
             {AMD, EMD, SMD, AET_FRAMES, SSP, SPX, SHO, SHW, SHA_NAME, SVO, SVW, ATP, SFD, CEG, CEO, CAI_I});
     }
@@ -107,6 +122,8 @@ private:
         window.hbin = window.vbin = getbinning();
         return window;
     }
+
+    bool columns_are_stale_ = false; // a preset has moved them, and the camera has not yet said where to
 };
 
 } // namespace
