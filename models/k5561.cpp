@@ -149,8 +149,8 @@ bool camera_k5561::read_ranges() {
 }
 
 void camera_k5561::prepare_open() {
-    if (select_data_type(SIVO_DATA_RGB48) == outcome::declined)
-        select_data_type(SIVO_DATA_RGB24);
+    if (!setdatatype(SIVO_DATA_RGB48))
+        setdatatype(SIVO_DATA_RGB24);
 }
 
 // ---- Pixel format ----
@@ -191,22 +191,22 @@ int camera_k5561::pixel_format() const {
     return 0;
 }
 
-outcome camera_k5561::select_data_type(int type) {
+bool camera_k5561::setdatatype(int type) {
     if (type != SIVO_DATA_BGR24 && type != SIVO_DATA_RGB24 && type != SIVO_DATA_BGR48 &&
-        type != SIVO_DATA_RGB48) {
-        invalid_parameter();
-        return outcome::declined;
-    }
+        type != SIVO_DATA_RGB48)
+        return invalid_parameter();
     for (const colour_format& format : colour_formats) {
         if (!(format.types & board().data_type_mask(format.depth_code) & type))
             continue;
-        if (!select_output_mode(format.output_mode) || !commands.set_if_changed(cmd::ADS, format.bits))
-            return outcome::failed;
+        if (!select_output_mode(format.output_mode) || !commands.set_if_changed(cmd::ADS, format.bits)) {
+            apply_pending(); // the output mode may have changed without the depth
+            return false;
+        }
         commit_data_type(type);
         note(apply::frame_geometry | apply::pixel_format);
-        return outcome::done;
+        return true;
     }
-    return outcome::declined;
+    return false;
 }
 
 bool camera_k5561::select_output_mode(int letter) {

@@ -13,7 +13,7 @@ public:
     bool open() override;
     std::span<const int> supported_pixel_formats() const override;
     int pixel_format() const override;
-    bool setdatatype(int type) override { return select_data_type(type) == outcome::done; }
+    bool setdatatype(int type) override;
     bool setexposuretime(double seconds) override;
     double getexposuretime() const override;
 
@@ -38,7 +38,6 @@ private:
     bool read_exposure();
     bool read_ranges();
     void prepare_open() override;
-    outcome select_data_type(int type);
     bool select_output_mode(int letter);
 
     bool send_binning(int binning) override;
