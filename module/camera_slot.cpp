@@ -28,8 +28,8 @@ bool camera_slot::open() {
         return false;
     try {
         is_open_ = grabber_->start() && port_->open() && camera_->open();
-    } catch (const std::bad_alloc&) {
-        set_error(SIVO_ERR_NO_MEMORY);
+    } catch (const std::exception&) {
+        set_error(SIVO_ERR_NO_RESOURCES);
     }
     if (!is_open_)
         close(); // whatever was started would make every retry fail

@@ -49,7 +49,7 @@ public:
     // The grabber guards itself, so waiting for frames and reading them never queues behind a slow camera.
     template <class Operation>
     auto with_grabber(Operation operation) {
-        return grabber_ ? operation(*grabber_) : std::invoke_result_t<Operation, grabber&>{};
+        return is_ready() ? operation(*grabber_) : std::invoke_result_t<Operation, grabber&>{};
     }
 
 private:

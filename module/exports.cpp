@@ -288,7 +288,11 @@ int32_t SIVO_CALL sivo_releasebuffer(sivo_camera_handle camera) {
 }
 
 int32_t SIVO_CALL sivo_getframecount(sivo_camera_handle camera, int32_t* count) {
-    return get_from_grabber(camera, count, &grabber::get_frame_count);
+    const auto store_count = [&](const grabber& board) {
+        *count = board.get_frame_count();
+        return true;
+    };
+    return on_grabber(camera, store_count, count);
 }
 
 // ---- Capturing ----
