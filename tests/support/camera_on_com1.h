@@ -18,6 +18,9 @@ public:
     camera_on_com1(const camera_on_com1&) = delete;
     camera_on_com1& operator=(const camera_on_com1&) = delete;
 
+    // The device disappears under whoever has it open. On Windows it is gone for the rest of the program.
+    void unplug();
+
 private:
     struct link;
     std::unique_ptr<link> link_;

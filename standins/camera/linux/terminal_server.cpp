@@ -39,7 +39,12 @@ std::string unlock_far_end(int near_end) {
 terminal_server::descriptor::descriptor(int number) : number_(checked(number)) {}
 
 terminal_server::descriptor::~descriptor() {
-    close(number_);
+    close();
+}
+
+void terminal_server::descriptor::close() {
+    if (number_ >= 0)
+        ::close(std::exchange(number_, -1));
 }
 
 terminal_server::terminal::terminal()
@@ -86,6 +91,10 @@ void terminal_server::take_input(terminal& from) {
 void terminal_server::answer(const terminal& to, const std::string& line) {
     if (line == "!control")
         return send(to, control_.path + '\r');
+    if (line == "!unplug") {
+        port_.near_end.close();
+        return send(to, "ok\r");
+    }
     if (line.starts_with('!'))
         return send(to, answer_control_line(camera_, line) + '\r');
     for (const auto& chunk : camera_.receive(line + '\r'))

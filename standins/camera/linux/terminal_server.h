@@ -9,6 +9,7 @@ namespace standin {
 
 // Lines that begin with '!' are not for the camera but those of remote_control.h. While a driver holds the
 // port it would swallow their answers, so a second terminal takes them too; "!control" answers its path.
+// "!unplug" on that one makes the port disappear for good.
 class terminal_server {
 public:
     // Throws std::system_error when no terminal can be had.
@@ -26,6 +27,8 @@ private:
         descriptor& operator=(const descriptor&) = delete;
         ~descriptor();
         int get() const { return number_; }
+        // Polling and reading ignore a closed one.
+        void close();
 
     private:
         int number_;

@@ -64,4 +64,8 @@ camera_on_com1::camera_on_com1(std::string_view model, std::string_view version,
 
 camera_on_com1::~camera_on_com1() = default;
 
+void camera_on_com1::unplug() {
+    link_->control.ask("!unplug");
+}
+
 } // namespace support
