@@ -71,7 +71,7 @@ bool camera_slot::getcapability(int kind, std::int32_t& capability) {
 // Each handler in turn, until one knows the command.
 std::int32_t camera_slot::extended(std::int32_t command, void* param, std::int32_t size) {
     // A callback may remove itself on the reader thread, for whose next line the lock's holder is waiting.
-    if (is_ready() && (command == SIVO_EXT_ADD_CALLBACKS || command == SIVO_EXT_REMOVE_CALLBACKS))
+    if (port_ && (command == SIVO_EXT_ADD_CALLBACKS || command == SIVO_EXT_REMOVE_CALLBACKS))
         return port_->extended(command, param, size);
 
     const std::scoped_lock guard{command_lock_};

@@ -1,4 +1,5 @@
 // From the serial line to the board's exact pixels, through the built module.
+#include "platform/event.h"
 #include "tests/binaries/open_camera.h"
 
 #include <gmock/gmock.h>
@@ -92,6 +93,8 @@ INSTANTIATE_TEST_SUITE_P(Rings, Capture,
 
 using Session = open_camera;
 
+void SIVO_CALL ignore_traffic(std::int32_t, const void*, std::int32_t, void*) {}
+
 TEST_F(Session, SettingsCrossTheLineAndShapeTheFrameAlsoAfterReopening) {
     ASSERT_TRUE(open());
     auto opening = line->take_traffic();
@@ -116,6 +119,18 @@ TEST_F(Session, AnIdleOpenCameraOutlastsTheFreeingOfItsLibrary) {
     api.unload();
     ASSERT_TRUE(api.load("svpcdig"));
     EXPECT_EQ(snap(), "");
+}
+
+TEST_F(Session, ACallbackCanStillBeRemovedOnceTheSlotHasLostItsCamera) {
+    ASSERT_TRUE(open());
+    LOADED(sivo_close)(camera);
+    platform::event gate{platform::reset_mode::manual};
+    port_callback watcher{0, gate.handle(), ignore_traffic, nullptr};
+    ASSERT_TRUE(LOADED(sivo_extended)(camera, SIVO_EXT_ADD_CALLBACKS, &watcher, sizeof watcher));
+
+    line->set_value("CAI T", "K9");
+    EXPECT_FALSE(LOADED(sivo_init)(nullptr, nullptr, nullptr));
+    EXPECT_TRUE(LOADED(sivo_extended)(camera, SIVO_EXT_REMOVE_CALLBACKS, &watcher, sizeof watcher));
 }
 
 TEST_F(Session, RawWritesReachThePortAndBadRecordsDoNot) {

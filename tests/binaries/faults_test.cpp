@@ -127,10 +127,12 @@ struct Hurry : open_camera {
 
 TEST_F(Hurry, QuickCyclesWhileOthersWaitReadAndAdjust) {
     board::set_frame_period(std::chrono::microseconds{500});
-    ASSERT_TRUE(open(log.path()) && use_small_frames());
+    // The watcher joins while the port is closed, or it might still hear of the reply before.
+    ASSERT_TRUE(open(log.path()) && LOADED(sivo_close)(camera));
     gate.set();
     ASSERT_TRUE(LOADED(sivo_extended)(camera, SIVO_EXT_ADD_CALLBACKS, &watcher, sizeof watcher));
     line->take_traffic();
+    ASSERT_TRUE(LOADED(sivo_open)(&camera, 0, nullptr) && use_small_frames());
     {
         const std::jthread others[] = {keep_calling(&Hurry::read_newest_frame),
                                        keep_calling(&Hurry::watch_and_adjust)};
