@@ -27,7 +27,8 @@ void TSivoConfigForm::FormShow() {
 }
 
 void TSivoConfigForm::LoadDefaults() {
-    constexpr std::int32_t UnknownLimit = 100;
+    // Where the camera tells no limit, none must cut down the value that it reports, or OK would send that.
+    constexpr std::int32_t UnknownLimit = 32767;
     static constexpr struct {
         TControlId Control;
         std::int32_t Minimum, Maximum;

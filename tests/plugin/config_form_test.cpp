@@ -214,6 +214,14 @@ TEST_F(ConfigForm, TheSubArrayFollowsTheBinning) {
     });
 }
 
+TEST_F(ConfigForm, ASubArrayWithoutKnownLimitsIsShownAndKept) {
+    Api.Failing = {"subarrayinquiry"};
+    Show([&](TFakeWindow& Form) {
+        EXPECT_EQ(SubArray(Form), "0 0 1024 512");
+        EXPECT_THAT(SentByOK(Form), Not(Contains(StartsWith("subarray"))));
+    });
+}
+
 TEST_F(ConfigForm, TemperatureButtonsActAtOnce) {
     Show([&](TFakeWindow& Form) {
         Form.Enter(IDC_TargetTempEdit, "-25.0");

@@ -82,7 +82,7 @@ bool GetBlock(TFakeCamera& Camera, std::uint32_t Id, void* Param, int32_t Size) 
         auto& Block = BlockAt<subarray_inquiry_block>(Param, Size, 127);
         const int32_t Bin = Block.binning;
         Block = {Block.header, Bin, 1024 / Bin, 512 / Bin, 8 / Bin, 0, 16 / Bin, 32 / Bin};
-        return true;
+        return Works("subarrayinquiry");
     }
     case SIVO_ID_SCAN_MODE: BlockAt<scan_mode_block>(Param, Size, 1).scan_mode = Camera.ScanMode; return true;
     default:
