@@ -13,6 +13,18 @@ namespace {
 
 using Faults = open_camera;
 
+TEST_F(Faults, APortThatDoesNotExistMeansNoCamera) {
+    platform::registry_key::create(platform::registry_root::current_user, R"(Other\01)")
+        .value()
+        .write_string("comm.port", "COM77");
+    ASSERT_TRUE(api.load("svpcdig"));
+    std::int32_t count = -1;
+    EXPECT_FALSE(LOADED(sivo_init)(nullptr, &count, "regpath=Other"));
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(last_error(), SIVO_ERR_DRIVER_NOT_INSTALLED);
+    EXPECT_TRUE(open());
+}
+
 TEST_F(Faults, AnOpenThatFailsOnTheBoardOrTheLineCanBeRepeated) {
     board::set_fault(board::fault::creation);
     EXPECT_FALSE(open());

@@ -147,6 +147,28 @@ TEST_F(Frames, AnAreaSetUnderAllocatedFramesKeepsThemFromBeingMisread) {
     EXPECT_EQ(camera.snap({640, 480}), done());
 }
 
+TEST_F(Frames, TheDisplayImageIsBottomUpAndFollowsItsRanges) {
+    ASSERT_THAT(camera.set_subarray(0, 0, 64, 32), succeeds());
+    std::int32_t type = 0, bytes = 0;
+    sivo_size size{};
+    ASSERT_TRUE(sivo_getbitstype(camera.handle(), &type) && sivo_getbitssize(camera.handle(), &size) &&
+                sivo_getdataframebytes(camera.handle(), &bytes));
+    EXPECT_EQ((std::array{type, size.width, size.height, bytes}), (std::array{0x1, 64, 32, 4096}));
+
+    // The board's rows begin with 0, 3 ... 93. Only the low bytes of the output range count.
+    EXPECT_EQ(call(camera, sivo_setbitsinputlutrange, 90, 10), done());
+    EXPECT_EQ(call(camera, sivo_setbitsoutputlutrange, 0x100 + 200, 0x200 + 20), done());
+    ASSERT_TRUE(start_capture(camera, SIVO_CAPTURE_SNAP, 1) && next_event(camera));
+    ASSERT_EQ(call(camera, sivo_lockbits, &top, &row_bytes, 0), done());
+    EXPECT_EQ(row_bytes, -64);
+    const auto* const image = static_cast<const std::uint8_t*>(top);
+    EXPECT_EQ(image[0], 200);
+    EXPECT_EQ(image[31 * 64], 20);
+    EXPECT_EQ(call(camera, sivo_freeframe), failed(busy));
+    EXPECT_EQ(call(camera, sivo_unlockbits), done());
+    EXPECT_EQ(call(camera, sivo_freeframe), done());
+}
+
 TEST(FrameCount, IsTheWholeRingInCopyModeAlsoForACameraThatIsToldIt) {
     rig rig{"K2315-36-71GN"};
     ASSERT_TRUE(start_capture(rig, SIVO_CAPTURE_SNAP, 10));
@@ -155,6 +177,15 @@ TEST(FrameCount, IsTheWholeRingInCopyModeAlsoForACameraThatIsToldIt) {
     EXPECT_EQ(sivo_getframecount(rig.handle(), &count), 1);
     EXPECT_EQ(count, 10);
     EXPECT_EQ(rig.camera().value("ACN"), "10");
+}
+
+TEST(Capture, ACameraThatDoesNotStartLeavesTheBoardStopped) {
+    rig rig{"K2315-36-71GN"};
+    rig.refuse("ACN");
+    EXPECT_FALSE(start_capture(rig, SIVO_CAPTURE_SEQUENCE, 3));
+    EXPECT_EQ(rig.error(), 0x83001002);
+    EXPECT_EQ(rig.status(), 2);
+    EXPECT_FALSE(board::current_status().grabbing);
 }
 
 TEST(Depth, TheBitsTypeInUseIsAcceptedAtEveryDepth) {
