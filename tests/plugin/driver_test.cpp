@@ -20,7 +20,7 @@ TEST_F(PluginDriver, OpensEveryCameraForSnapshotsAndKeepsTheLibraryAfterClosing)
     Driver.OpenDriver();
     EXPECT_THAT(Api.TakeCalls(), ElementsAre("load sivoapi", "init", "open 0", "precapture 0", "allocframe 1",
                                              "open 1", "precapture 0", "allocframe 1"));
-    EXPECT_TRUE(std::filesystem::equivalent(".", platform::own_folder()));
+    EXPECT_EQ(std::filesystem::current_path() / "", platform::own_folder());
     EXPECT_EQ(Driver.GetDeviceCount(), 2);
     EXPECT_EQ(Driver.GetDeviceName(), "K1 COM1");
     for (const int Index : {1, 2, -1})
