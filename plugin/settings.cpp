@@ -69,6 +69,31 @@ void RestoreTargetTemperature(const TRegistryManager& Registry, const TCameraPar
         Params.SetFeatureValue(SIVO_FEATURE_TARGET_TEMPERATURE, static_cast<float>(Target));
 }
 
+bool ReportsExposure(const TSivoApi& Api, sivo_camera_handle Handle, double Exposure) {
+    double Reported = 0;
+    return Api.sivo_getexposuretime(Handle, &Reported) && Reported == Exposure;
+}
+
+bool SubArrayIsWholeFrame(const TCameraParams& Params, std::int32_t Binning) {
+    const auto Limits = Params.GetSubArrayInq(Binning);
+    return Limits && Params.GetSubArray() == TSubArray{0, 0, Limits->width_max, Limits->height_max};
+}
+
+// Cameras count their exposure in lines or frames, and binning, sub-array and scan mode have just changed how
+// long those take.
+void SettleExposure(const TSivoApi& Api, sivo_camera_handle Handle, double Exposure, bool HasSubArray) {
+    if (ReportsExposure(Api, Handle, Exposure) || !Api.sivo_setexposuretime(Handle, Exposure) ||
+        ReportsExposure(Api, Handle, Exposure))
+        return;
+
+    // A whole frame is stored as a sub-array too. Some cameras read that out a little faster than the plain
+    // frame, so that one frame's exposure would come back as two. Setting the binning ends sub-array mode.
+    std::int32_t Binning = 0;
+    if (HasSubArray && Api.sivo_getbinning(Handle, &Binning) &&
+        SubArrayIsWholeFrame({Api, Handle}, Binning) && Api.sivo_setbinning(Handle, Binning))
+        Api.sivo_setexposuretime(Handle, Exposure);
+}
+
 } // namespace
 
 void LoadDriverSettings(TDriverSettings& Settings) try {
@@ -140,11 +165,8 @@ void RestoreCameraSettings(const TSivoApi& Api, const TDriverSettings& Settings,
     Camera.ExposureMode = false;
     Api.sivo_settriggermode(Camera.Handle, SIVO_TRIGGER_INTERNAL);
 
-    // Cameras count their exposure in lines or frames, and binning, sub-array and scan mode have just changed
-    // how long those take.
-    double Reported = 0;
-    if (Exposure > 0 && (!Api.sivo_getexposuretime(Camera.Handle, &Reported) || Reported != Exposure))
-        Api.sivo_setexposuretime(Camera.Handle, Exposure);
+    if (Exposure > 0)
+        SettleExposure(Api, Camera.Handle, Exposure, Listed.SubArray);
 
     Camera.TriggerMode = Registry.ReadIntegerDef(TText::TriggerMode, SIVO_TRIGGER_EDGE);
     Camera.TriggerPolarity = Registry.ReadIntegerDef(TText::TriggerPolarity, SIVO_POLARITY_NEGATIVE);
