@@ -17,10 +17,12 @@ inline std::string name_of(sivo_size size) {
     return std::to_string(size.width) + "x" + std::to_string(size.height);
 }
 
+inline const std::string bound_prefix = "bound of ";
+
+// A benchmark may report several figures, each with a unit of its own.
 inline void report(benchmark::State& state, const std::string& unit, double figure, double bound) {
-    state.SetLabel(unit);
-    state.counters["figure"] = figure;
-    state.counters["bound"] = bound;
+    state.counters[unit] = figure;
+    state.counters[bound_prefix + unit] = bound;
 }
 
 // Other programs only ever add time, so the least processor time of many runs is the truest.
@@ -59,5 +61,6 @@ void compare(benchmark::State& state, Work work, Yardstick yardstick, const std:
 
 void register_kernel_benchmarks();
 void register_capture_benchmarks();
+void register_system_benchmarks();
 
 } // namespace bench

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
 
 namespace {
 std::atomic<std::int64_t> allocations{0};
@@ -81,16 +82,24 @@ void stream(benchmark::State& state, camera& source, int frames, Counter counter
     if (!source.ready || !source.grabber.capture_sequence() || !source.next_frame())
         return state.SkipWithError("no frame");
     std::int64_t moved = 0;
+    int out_of_order = 0;
+    std::uint16_t previous = 0;
     for (auto _ : state) {
         const std::int64_t before = counter();
         while (source.grabber.get_transfer_info().count < frames) {
-            if (!source.next_frame() || !source.grabber.lock_data(SIVO_NEWEST_FRAME))
+            const auto frame =
+                source.next_frame() ? source.grabber.lock_data(SIVO_NEWEST_FRAME) : std::nullopt;
+            if (!frame)
                 return state.SkipWithError("no frame");
+            // The first sample rises from frame to frame, and takes over 3800 frames to wrap round.
+            const std::uint16_t first = *static_cast<const std::uint16_t*>(frame->top);
+            out_of_order += first < std::exchange(previous, first);
             source.grabber.unlock_data();
         }
         moved = counter() - before;
     }
     report(state, unit, static_cast<double>(moved), 0);
+    report(state, "out of order", out_of_order, 0);
 }
 
 void count_allocations(benchmark::State& state, int ring) {

@@ -14,22 +14,28 @@ public:
             if (run.run_type != Run::RT_Iteration)
                 continue;
             const char* name = run.run_name.function_name.c_str();
-            if (!run.counters.contains("figure")) {
+            if (run.counters.empty()) {
                 std::printf("%-52s FAILED to run\n", name);
+                ++bounds;
                 ++misses;
-                continue;
             }
-            const double figure = run.counters.at("figure");
-            const double bound = run.counters.at("bound");
-            const bool met = figure <= bound;
-            std::printf("%-52s %8.2f  at most %5.2f  %-6s  %s\n", name, figure, bound, met ? "ok" : "MISSED",
-                        run.report_label.c_str());
-            misses += !met;
+            for (const auto& [unit, figure] : run.counters)
+                if (!unit.starts_with(bench::bound_prefix))
+                    print(name, figure, run.counters.at(bench::bound_prefix + unit), unit);
         }
         std::fflush(stdout);
     }
 
-    int misses = 0;
+    int bounds = 0, misses = 0;
+
+private:
+    void print(const char* name, double figure, double bound, const std::string& unit) {
+        const bool met = figure <= bound;
+        std::printf("%-52s %8.2f  at most %6.2f  %-6s  %s\n", name, figure, bound, met ? "ok" : "MISSED",
+                    unit.c_str());
+        ++bounds;
+        misses += !met;
+    }
 };
 
 } // namespace
@@ -40,9 +46,10 @@ int main(int argc, char** argv) {
         return 2;
     bench::register_kernel_benchmarks();
     bench::register_capture_benchmarks();
+    bench::register_system_benchmarks();
 
     bound_reporter reporter;
-    const std::size_t benchmarks = benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("%d of %zu bounds missed\n", reporter.misses, benchmarks);
-    return benchmarks > 0 && reporter.misses == 0 ? 0 : 1;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("%d of %d bounds missed\n", reporter.misses, reporter.bounds);
+    return reporter.bounds > 0 && reporter.misses == 0 ? 0 : 1;
 }
