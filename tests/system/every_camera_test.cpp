@@ -25,13 +25,13 @@ struct TCameraCase {
     std::vector<std::string> ExposureIn;
     bool HasTrigger;
     TAreaBy Area = Nobody;
-    camera_values Levels{}; // what the camera holds for the levels that StoreDialogSettings stores
+    camera_values Levels{}; // what the camera holds for the other settings of StoreDialogSettings
 };
 
 const std::vector<std::string> Frames{"NMD", "FBL"}, Time{"AET"};
 const camera_values Gain{{"CEG", "1"}}, GainAndLight{{"CEG", "1"}, {"LMD", "H"}},
     GainAndOffset{{"CEG", "1"}, {"CEO", "195"}}, GainAndOffsetOf100{{"CEG", "1"}, {"CEO", "40"}},
-    AllLevels{{"CEG", "1"}, {"CEO", "195"}, {"LMD", "H"}};
+    AllLevels{{"CEG", "1"}, {"CEO", "195"}, {"LMD", "H"}}, SlowWithGain{{"SSP", "S"}, {"CEG", "1"}};
 
 // clang-format off
 const TCameraCase Cases[] = {
@@ -45,9 +45,9 @@ const TCameraCase Cases[] = {
     {"K6917-01",         2, 500, {},       true,    BoardCut,     Gain},
     {"K5138-12",         2, 500, Frames,   true},
     {"K5138-15-17QTM",   2, 500, Frames,   true},
-    {"K2315-36-12",      8, 500, Time,     true,    CameraWindow, GainAndOffset},
+    {"K2315-36-12",      8, 500, Time,     true,    CameraWindow, SlowWithGain},
     {"K2315-36WX",       2, 500, Time,     true,    CameraWindow, AllLevels},
-    {"K2315-36YZ",       4, 500, Time,     true,    CameraWindow, GainAndOffset},
+    {"K2315-36YZ",       4, 500, Time,     true,    CameraWindow, SlowWithGain},
     {"K2315-36-71JB",    2, 500, Time,     true,    CameraWindow, {{"CEG", "1"}, {"CEO", "195"}, {"TST", "-20"}}},
     {"K5561-10",         2, 500, {},       true},
     {"K5561-20",         4, 500, {"MST"},  true},
@@ -68,6 +68,7 @@ const TCameraCase Cases[] = {
 // In binned pixels.
 constexpr int AreaLeft = 32, AreaTop = 16, AreaWidth = 96, AreaHeight = 64;
 constexpr int TriggerTimeout = 1234;
+constexpr int SlowDepth = 14;
 
 const TCameraCase& CaseOf(std::string_view Model) {
     const auto* Found = std::ranges::find(Cases, Model, &TCameraCase::Model);
@@ -110,6 +111,10 @@ protected:
         Key.write_double("TargetTemperature", -20);
         if (Case.Levels.contains("CEO"))
             Key.write_dword("Brightness", 60);
+        if (Case.Levels.contains("SSP")) {
+            DriverKey().write_dword("LockScanMode", 0);
+            Key.write_dword("ScanMode", 1);
+        }
     }
 
     void ExpectCameraHolds(const camera_values& Values) {
@@ -198,6 +203,8 @@ TEST_P(EveryCamera, CapturesAndComesBackAsItWasLeft) {
 
     SCOPED_TRACE("with the dialog's settings");
     camera_values Held = Case.Levels;
+    if (Held.contains("SSP"))
+        Image.depth = SlowDepth;
     if (Case.Area != Nobody) {
         Image.width = AreaWidth;
         Image.height = AreaHeight;
