@@ -29,9 +29,20 @@ bool model_camera::setbinning(int binning) {
         return not_supported();
     if (std::find(factors.begin(), factors.end(), binning) == factors.end())
         return invalid_parameter();
-    if (sheet.binning.skips_unchanged && binning == getbinning())
+    if (sheet.binning.skips_unchanged && binning == getbinning() && !is_binning_half_set_)
         return true;
-    return send_binning(binning) && commit_binning();
+
+    const frame_geometry before = get_framearea();
+    if (send_binning(binning)) {
+        is_binning_half_set_ = false;
+        return commit_binning();
+    }
+    // In sub-array mode the first command alone changes the readout: the caller and the grabber must know.
+    if (get_framearea() != before) {
+        is_binning_half_set_ = true;
+        commit_binning();
+    }
+    return false;
 }
 
 bool model_camera::send_binning(int binning) {

@@ -133,6 +133,8 @@ protected:
 private:
     outcome set_window(command offset_name, command size_name, int extent, int offset, int size);
     bool send(command setting, int value, bool always);
+
+    bool is_binning_half_set_ = false; // the camera took the factor, but not the mode
 };
 
 } // namespace svpcdig
