@@ -73,7 +73,6 @@ struct simulated_port::grab_state {
 simulated_port::simulated_port(std::chrono::microseconds frame_period) : configured_period_{frame_period} {
     const std::scoped_lock guard{rack_.lock};
     rack_.ports.push_back(this);
-    thread_.start([this] { run(); });
 }
 
 simulated_port::~simulated_port() {
@@ -106,6 +105,8 @@ IfcGrab simulated_port::Grab(int, void* const* buffers, int count, int total, in
         grab->buffers.push_back({.address = address});
     }
     grab_ = grab;
+    if (!thread_.joinable())
+        thread_.start([this] { run(); });
     rack_.changed.notify_all();
     return grab->id;
 }

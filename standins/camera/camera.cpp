@@ -132,6 +132,11 @@ void camera::set_value(std::string_view name, std::string_view value) {
     known_value(values_, name) = value;
 }
 
+camera_values camera::values() const {
+    const std::scoped_lock lock(mutex_);
+    return values_;
+}
+
 void camera::inject(fault added) {
     const std::scoped_lock lock(mutex_);
     faults_.push_back(std::move(added));

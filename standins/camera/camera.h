@@ -56,6 +56,7 @@ public:
     // Both throw std::invalid_argument for a name that this camera does not know.
     std::string value(std::string_view name) const;
     void set_value(std::string_view name, std::string_view value);
+    camera_values values() const;
 
     void inject(fault added);
     void heal();

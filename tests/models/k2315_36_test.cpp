@@ -75,6 +75,17 @@ TEST_P(K2315_36Family, BinningAndTrigger) {
     EXPECT_EQ(rig.trigger(), 2);
 }
 
+TEST(K2315_36, BinningThatTheCameraTookByHalfIsAnnouncedAndCanBeFinished) {
+    rig rig{"K2315-36-12"};
+    ASSERT_THAT(rig.set_subarray(192, 96, 192, 96), succeeds());
+    rig.refuse("SMD");
+    EXPECT_EQ(rig.set_binning(2), failed(refused, "SPX 2; SMD S (3x)", 0x81));
+    EXPECT_EQ(rig.data_size(), (std::array{96, 48}));
+    rig.heal();
+    EXPECT_EQ(rig.set_binning(2), done("SMD S", 0x81));
+    EXPECT_EQ(rig.set_binning(2), done());
+}
+
 TEST_P(K2315_36Family, SlowReadoutHasItsOwnDepthAndAmplifier) {
     rig rig{GetParam()};
     EXPECT_EQ(rig.inquire(SIVO_FEATURE_CONTRAST), (feature_range{0x10002, 0, 255, 1, 0}));

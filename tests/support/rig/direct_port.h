@@ -9,7 +9,7 @@
 namespace support {
 
 // Nothing ever waits: a delayed or split reply is there at once, and a dropped one times out at once.
-class direct_port final : public svpcdig::commport {
+class direct_port : public svpcdig::commport {
 public:
     explicit direct_port(standin::camera& camera) : camera_(camera) {}
 

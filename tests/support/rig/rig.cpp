@@ -63,13 +63,14 @@ struct current_module_scope {
 
 struct rig::parts {
     parts(std::string_view model, const rig_options& options)
-        : camera(model, options.version, options.values) {}
+        : camera(model, options.version, options.values),
+          port(options.make_port ? options.make_port(camera) : std::make_unique<direct_port>(camera)) {}
 
     std::optional<private_registry> registry;
     standin::camera camera;
-    direct_port port{camera};
+    std::unique_ptr<direct_port> port;
     svpcdig::grabber_pcdig grabber;
-    svpcdig::camera_module module{port, grabber};
+    svpcdig::camera_module module{*port, grabber};
     current_module_scope scope{module};
 };
 
@@ -126,7 +127,7 @@ outcome rig::attempt(const std::function<bool()>& call) {
     const bool had_handle = handle_ != nullptr;
     sent();
     updates();
-    parts_->port.set_error(0); // clears this thread's code in the slot
+    parts_->port->set_error(0); // clears this thread's code in the slot
     const bool ok = call();
     // The flags that a new camera starts with are not the doing of its first open.
     return {.ok = ok, .sent = sent(), .updates = had_handle ? updates() : 0, .error = ok ? 0 : error()};

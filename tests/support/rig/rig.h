@@ -25,12 +25,16 @@ constexpr std::int32_t api_2_1_3 = 0x02010300;
 
 enum class stage { powered, initialised, opened };
 
+class direct_port;
+
 struct rig_options {
     std::string version{};           // empty for the model's usual one
     standin::camera_values values{}; // at power-on; "CAI T" is the model text
     // The module's settings: {{"apiver", api_2_1_3}, {"01\\trigger.source.software", "I"}}.
     std::map<std::string, std::variant<std::int32_t, std::string>> registry{};
     stage start = stage::opened; // how far the constructor goes; it throws when it cannot
+    // For a test that stands between the module and the camera.
+    std::function<std::unique_ptr<direct_port>(standin::camera&)> make_port{};
 };
 
 struct feature_state {
