@@ -146,12 +146,10 @@ bool camera_k2315_31::send_binning(int binning) {
 }
 
 frame_geometry camera_k2315_31::get_framearea() const {
-    frame_geometry window{.kind = is_in_tdi() ? SIVO_READOUT_LINE : SIVO_READOUT_AREA,
-                          .width = sheet.sensor.width,
-                          .height = sheet.sensor.height};
+    frame_geometry window = whole_sensor(is_in_tdi());
     window.hbin = window.vbin = commands[cmd::SMD] == 'O' ? commands[cmd::SPX] : getbinning();
     if (commands.supports(cmd::SHA))
-        centre_preset(window, 0);
+        centre_preset(window);
     return window;
 }
 
@@ -162,7 +160,7 @@ bool camera_k2315_31::set_framearea(const frame_geometry& /*window*/) {
 }
 
 void camera_k2315_31::reset_horizontal_area() {
-    const auto sensor = link.query_text("CAI C", 31);
+    const auto sensor = link.query_text("CAI C");
     if (sensor && sensor->find("ICX061") != std::string::npos)
         commands.set_if_changed(cmd::SHA, 'F');
 }

@@ -63,7 +63,7 @@ private:
     frame_geometry get_framearea() const override {
         frame_geometry window = model_camera::get_framearea();
         if (!is_subarray_mode())
-            centre_preset(window, 0);
+            centre_preset(window);
         return window;
     }
 };

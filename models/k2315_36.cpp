@@ -40,13 +40,12 @@ protected:
         sheet.trigger = edge_and_level_triggers(update::nothing);
         sheet.window = {.step = 8};
         sheet.speeds = {"SH", speed_set};
-        // Slow readout has an amplifier of its own, with three gains and no offset.
-        const auto at_high_speed = [this](const feature& plain) {
-            return only_while([this] { return !is_slow_readout(); }, accepting_any_mode(plain));
+        const auto amplifier = [this](const feature& plain) {
+            return at_high_speed(accepting_any_mode(plain));
         };
-        install(SIVO_FEATURE_GAIN, at_high_speed(command_feature(commands, cmd::CEG, {.max = 255})));
-        install(SIVO_FEATURE_OFFSET, at_high_speed(command_feature(commands, cmd::CEO, {.max = 255})));
-        install(SIVO_FEATURE_BRIGHTNESS, at_high_speed(inverted_feature(commands, cmd::CEO, 255)));
+        install(SIVO_FEATURE_GAIN, amplifier(command_feature(commands, cmd::CEG, {.max = 255})));
+        install(SIVO_FEATURE_OFFSET, amplifier(command_feature(commands, cmd::CEO, {.max = 255})));
+        install(SIVO_FEATURE_BRIGHTNESS, amplifier(inverted_feature(commands, cmd::CEO, 255)));
         install(SIVO_FEATURE_SECOND_GAIN, only_while([this] { return is_slow_readout(); },
                                                      command_feature(commands, cmd::CEG, {.max = 2})));
         install_exposure([] { return exposure_limits(20.0_ms, 7200); });

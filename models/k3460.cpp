@@ -106,9 +106,6 @@ public:
         commands.use(unit_suffixed);
         commands.mark_absent({cmd::IGC, cmd::IIG});
 
-        const auto at_high_speed = [this](const feature& plain) {
-            return only_while([this] { return !is_slow_readout(); }, plain);
-        };
         install(SIVO_FEATURE_GAIN, at_high_speed(contrast_feature(cmd::CEG, cmd::CEO)));
         install(SIVO_FEATURE_OFFSET, at_high_speed(contrast_feature(cmd::CEO, cmd::CEG)));
         install(SIVO_FEATURE_BRIGHTNESS, at_high_speed(inverted_feature(commands, cmd::CEO, 255)));

@@ -78,11 +78,7 @@ public:
     int gettriggermode() const override { return tdi_model_ ? SIVO_TRIGGER_TDI : SIVO_TRIGGER_INTERNAL; }
 
 private:
-    frame_geometry get_framearea() const override {
-        return {.kind = tdi_model_ ? SIVO_READOUT_LINE : SIVO_READOUT_AREA,
-                .width = sheet.sensor.width,
-                .height = sheet.sensor.height};
-    }
+    frame_geometry get_framearea() const override { return whole_sensor(tdi_model_); }
 
     bool tdi_model_;
 };

@@ -50,7 +50,8 @@ private:
                         .size = {offsetof(block, svw), SIVO_K5138_SVW, cmd::SVW, rows_moved},
                         .room = {cmd::SVW, 16},
                         .rules = room_if_changed},
-            guarded_field(*this, external_count, [](int count) { return count >= 1 && count <= 93600; }),
+            guarded_field(*this, external_count,
+                          [](int count) { return count >= 1 && count <= max_external_count; }),
             field{offsetof(block, sha), SIVO_K5138_SHA, cmd::SHA, window_changed},
             field{offsetof(block, sfd), SIVO_K5138_SFD, cmd::SFD, window_changed},
             field{offsetof(block, atp), SIVO_K5138_ATP, cmd::ATP, update::trigger},
@@ -62,7 +63,7 @@ private:
     regime_timing timing() const override { return k5138_timing(current_readout()); }
 
     bool read_camera_state() override {
-        const auto options = link.query_text("CAI O", 31);
+        const auto options = link.query_text("CAI O");
         if (!options)
             return false;
         has_fast_repeat_ |= (model_name() + *options).find('P') != std::string::npos;
@@ -82,7 +83,7 @@ private:
         frame_geometry window = camera_k2315_31::get_framearea();
         if (is_in_tdi()) {
             window.hoffset = 0;
-            window.width = 1024;
+            window.width = narrow_preset;
         } else if (is_subarray_mode()) {
             window.voffset = commands[cmd::SVO];
             window.height = commands[cmd::SVW];

@@ -17,6 +17,7 @@ namespace {
 
 constexpr char timed = 'T'; // of NMD and EMD: the exposure is a time, not a count
 constexpr int max_gain = 2;
+constexpr int usual_ads_second = 12;
 constexpr int white_balance_on = 4;
 
 template <class T>
@@ -91,7 +92,7 @@ bool camera_k5561::read_settings() {
     if (!bits)
         return false;
     commands.assume(ADS, *bits);
-    ads_second_ = 12;
+    ads_second_ = usual_ads_second; // the camera does not tell
 
     const auto counts = query_int_triple("MST");
     if (!counts)
@@ -236,7 +237,7 @@ bool camera_k5561::enter_subarray_mode() {
 frame_geometry camera_k5561::get_framearea() const {
     frame_geometry window = model_camera::get_framearea();
     if (!is_subarray_mode())
-        centre_preset(window, 1024);
+        centre_preset(window, narrow_preset);
     return window;
 }
 

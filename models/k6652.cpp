@@ -95,7 +95,7 @@ private:
     frame_geometry get_framearea() const override {
         frame_geometry window = model_camera::get_framearea();
         if (!is_subarray_mode())
-            centre_preset(window, 1024);
+            centre_preset(window, narrow_preset);
         if (window.hbin == binning_8_by_16) {
             window.hbin = 8;
             window.vbin = 16;

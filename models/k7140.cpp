@@ -56,12 +56,6 @@ protected:
     bool is_in_tdi() const { return commands[cmd::AMD] == tdi; }
     // Callers of these cameras get one code for a refusal and for silence.
     bool as_write_failure(bool accepted) const { return accepted || set_error(SIVO_ERR_WRITE_CAMERA_FAILED); }
-
-    frame_geometry whole_sensor(bool line_by_line) const {
-        return {.kind = line_by_line ? SIVO_READOUT_LINE : SIVO_READOUT_AREA,
-                .width = sheet.sensor.width,
-                .height = sheet.sensor.height};
-    }
 };
 
 class camera_k7140 : public line_length_camera {

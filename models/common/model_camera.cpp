@@ -1,5 +1,6 @@
 #include "models/common/model_camera.h"
 
+#include "models/common/features.h"
 #include "module/core/numbers.h"
 
 #include <algorithm>
@@ -123,8 +124,14 @@ image_size_record model_camera::image_size(int /*hbin*/, int /*vbin*/) const {
     return {sheet.sensor.width, sheet.sensor.height, step, step, step, step};
 }
 
+frame_geometry model_camera::whole_sensor(bool line_by_line) const {
+    return {.kind = line_by_line ? SIVO_READOUT_LINE : SIVO_READOUT_AREA,
+            .width = sheet.sensor.width,
+            .height = sheet.sensor.height};
+}
+
 frame_geometry model_camera::get_framearea() const {
-    frame_geometry window{.width = sheet.sensor.width, .height = sheet.sensor.height};
+    frame_geometry window = whole_sensor();
     if (is_subarray_mode() || commands[cmd::SMD] == 'S')
         window.hbin = window.vbin = getbinning();
     if (is_subarray_mode() && sheet.window.step != 0) {
@@ -138,8 +145,8 @@ frame_geometry model_camera::get_framearea() const {
 
 void model_camera::centre_preset(frame_geometry& window, int width_otherwise) const {
     switch (commands[cmd::SHA]) {
-    case 'K': window.width = 1024; break;
-    case 'F': window.width = 1280; break;
+    case 'K': window.width = narrow_preset; break;
+    case 'F': window.width = wide_preset; break;
     case 'M': window.width = sheet.sensor.width; break;
     default: window.width = width_otherwise;
     }
@@ -206,6 +213,10 @@ bool model_camera::get_scan_mode(int& mode) const {
     if (position != std::string_view::npos)
         mode = static_cast<int>(position) + SIVO_SCAN_MODE_SLOWEST;
     return !sheet.speeds.letters.empty();
+}
+
+feature model_camera::at_high_speed(const feature& plain) const {
+    return only_while([this] { return !is_slow_readout(); }, plain);
 }
 
 // ---- Exposure ----

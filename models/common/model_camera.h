@@ -106,6 +106,7 @@ protected:
     bool is_subarray_mode() const { return commands[cmd::SMD] == 'A'; }
     readout current_readout() const;
 
+    frame_geometry whole_sensor(bool line_by_line = false) const;
     frame_geometry get_framearea() const override;
     bool set_framearea(const frame_geometry& window) override;
     image_size_record image_size(int hbin, int vbin) const override;
@@ -113,13 +114,17 @@ protected:
     virtual outcome set_horizontal_area(int offset, int width);
     outcome set_vertical_area(int offset, int height);
     // The horizontal presets of the 1280 and 1344 sensors: a centred window of the SHA letter's width.
-    void centre_preset(frame_geometry& window, int width_otherwise) const;
+    static constexpr int narrow_preset = 1024;
+    static constexpr int wide_preset = 1280;
+    void centre_preset(frame_geometry& window, int width_otherwise = 0) const;
     void take_sensor_size_from_camera() { sheet.sensor = {commands[cmd::CAI_H], commands[cmd::CAI_V]}; }
 
     int scan_mode_max() const override { return static_cast<int>(sheet.speeds.letters.size()); }
     bool set_scan_mode(int mode) override;
     bool get_scan_mode(int& mode) const override;
     bool is_slow_readout() const { return commands[cmd::SSP] == 'S'; }
+    // A feature that slow readout, with its own amplifier, does not have.
+    feature at_high_speed(const feature& plain) const;
 
     // The exposure as a feature, with the limits of the moment.
     void install_exposure(const std::function<feature_attr_record()>& attributes);

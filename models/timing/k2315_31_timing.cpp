@@ -124,7 +124,7 @@ regime_timing k2315_31qtm_timing(const readout& mode) {
                             {8, {qtm_binning_8_lines(146.336_us, 133), 0.019390028483951844, 534}},
                         });
 
-    regime_timing timing{.external = qtm_plain_lines(93600)};
+    regime_timing timing{.external = qtm_plain_lines(max_external_count)};
     if (sheet) {
         timing.shutter = sheet->shutter;
         timing.set_frames(sheet->frame_time, sheet->max_frame_count);

@@ -32,6 +32,8 @@ struct regime_timing {
     }
 };
 
+constexpr int max_external_count = 93600;
+
 // The binning code of the K6652-71F for 8 columns by 16 rows.
 constexpr int binning_8_by_16 = 816;
 

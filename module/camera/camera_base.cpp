@@ -1,15 +1,11 @@
 #include "module/camera/camera_base.h"
 
+#include "module/camera/command_link.h"
 #include "module/core/text.h"
 
 #include <utility>
 
 namespace svpcdig {
-namespace {
-
-constexpr std::size_t max_text_length = 31;
-
-} // namespace
 
 camera_base::camera_base(std::string_view model) : model_name_{model.substr(0, max_text_length)} {}
 

@@ -10,6 +10,9 @@
 
 namespace svpcdig {
 
+// Of the texts by which a camera describes itself.
+constexpr std::size_t max_text_length = 31;
+
 struct exchange_rules {
     int attempts = 3;
     bool echoes_blank = false; // the echo must include the blank after the name
@@ -40,7 +43,7 @@ public:
     std::optional<int> query_int(std::string_view name, exchange_rules rules = {});
     std::optional<double> query_time(std::string_view name, exchange_rules rules = {});
     std::optional<double> query_real(std::string_view name);
-    std::optional<std::string> query_text(std::string_view name, std::size_t max_length);
+    std::optional<std::string> query_text(std::string_view name, std::size_t max_length = max_text_length);
     // The limits of a setting, as "minimum,maximum".
     std::optional<std::string> query_range(std::string_view name);
 
