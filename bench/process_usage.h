@@ -26,6 +26,12 @@ inline double resident_bytes() {
     return process_status("VmRSS") * 1024;
 }
 
+// From now on the allocator keeps large blocks for their next use, instead of giving them back to the system.
+inline void keep_freed_memory() {
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, -1);
+}
+
 inline double heap_bytes() {
     const auto heap = mallinfo2();
     return static_cast<double>(heap.uordblks + heap.hblkhd);

@@ -58,16 +58,35 @@ struct driver : standin::plugin {
     bool ready;
 };
 
+// A camera's handle stays the same for as long as the API is loaded. Null without a camera.
+sivo_camera_handle learn_handle(const platform::library& api) {
+    std::int32_t cameras = 0;
+    sivo_camera_handle handle = nullptr;
+    if (api.find<decltype(&sivo_init)>("sivo_init")(nullptr, &cameras, nullptr) &&
+        api.find<decltype(&sivo_open)>("sivo_open")(&handle, 0, nullptr))
+        api.find<decltype(&sivo_close)>("sivo_close")(handle);
+    return handle;
+}
+
+// The speed of a copy depends on where the memory lies, so the yardstick copies the very same frame.
 void time_reading(benchmark::State& state, const sensor& which) {
     laboratory lab{which};
+    platform::library api;
+    const sivo_camera_handle handle = api.load("sivoapi") ? learn_handle(api) : nullptr;
     const driver plugin;
-    const auto frame = lab.picture;
-    plugin.ReadFrame(lab.picture.data());
-    if (!plugin.ready || lab.picture == frame)
+    void* frame = nullptr;
+    std::int32_t row_bytes = 0;
+    if (!handle || !api.find<decltype(&sivo_lockdata)>("sivo_lockdata")(handle, &frame, &row_bytes, 0))
         return state.SkipWithError("no frame");
+    api.find<decltype(&sivo_unlockdata)>("sivo_unlockdata")(handle);
+
+    void* const picture = lab.picture.data();
+    const std::size_t bytes = which.pixels() * frame_pixel_bytes;
+    plugin.ReadFrame(picture);
+    if (std::memcmp(picture, frame, bytes) != 0)
+        return state.SkipWithError("not the frame");
     compare(
-        state, [&] { plugin.ReadFrame(lab.picture.data()); },
-        [&] { std::memcpy(lab.picture.data(), frame.data(), frame.size() * frame_pixel_bytes); },
+        state, [&] { plugin.ReadFrame(picture); }, [&] { std::memcpy(picture, frame, bytes); },
         "times memcpy", 1.15);
 }
 
@@ -97,6 +116,7 @@ void time_idling(benchmark::State& state, const sensor& which) {
     const driver plugin;
     if (!plugin.ready)
         return state.SkipWithError("no frame");
+    std::this_thread::sleep_for(100ms); // until the snapshot's own work is accounted for
     const std::clock_t start = std::clock();
     for (auto _ : state)
         std::this_thread::sleep_for(pause);
@@ -123,6 +143,7 @@ void weigh_memory(benchmark::State& state, const sensor& which) {
 
 void weigh_growth(benchmark::State& state, const sensor& which) {
     constexpr int warm_up = 10, cycles = 1000;
+    keep_freed_memory(); // fresh pages for a thousand large rings would take minutes
     laboratory lab{which};
     const driver plugin;
     const auto run = [&](int count) {
@@ -161,7 +182,7 @@ void register_system_benchmarks() {
     add("snapshot/", time_snapshot, 51);
     add("idle/", time_idling, 1);
     add("memory/", weigh_memory, 50);
-    add("cycles/", weigh_growth, 1);
+    add("cycles/", weigh_growth, 1); // last, since it changes the allocator's ways
 }
 
 } // namespace bench
