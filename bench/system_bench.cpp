@@ -178,7 +178,7 @@ void register_system_benchmarks() {
             benchmark::RegisterBenchmark((kind + name_of(which.size)).c_str(), measure, which)
                 ->Iterations(iterations);
     };
-    add("read_frame/", time_reading, 100);
+    add("read_frame/", time_reading, 500);
     add("snapshot/", time_snapshot, 51);
     add("idle/", time_idling, 1);
     add("memory/", weigh_memory, 50);
