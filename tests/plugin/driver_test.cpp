@@ -47,6 +47,18 @@ TEST_F(PluginDriver, OpeningTwiceClosesTheCamerasFirst) {
     EXPECT_EQ(Driver.GetDeviceName(), "SIVO0");
 }
 
+TEST_F(PluginDriver, TheLibraryIsLookedForBesideThePluginAndLoadedOnce) {
+    TSivoApi Binding{Api};
+    Api.Files = {};
+    EXPECT_FALSE(Binding.LoadSivoLibrary(""));
+    EXPECT_EQ(std::filesystem::current_path() / "", platform::own_folder()) << "also after a failure";
+
+    Api.Files = {"sivoapi", "other"};
+    EXPECT_TRUE(Binding.LoadSivoLibrary(""));
+    EXPECT_TRUE(Binding.LoadSivoLibrary("other"));
+    EXPECT_THAT(Api.TakeCalls(), ElementsAre("load sivoapi", "load sivoapi"));
+}
+
 TEST_F(PluginDriver, AnUnusableLibraryIsReportedAndUnloaded) {
     Api.Missing = {"sivo_gettriggermode"};
     Driver.OpenDriver();
