@@ -270,6 +270,17 @@ TEST_F(ConfigForm, ACameraThatOffersNothingIsSentNothing) {
     });
 }
 
+TEST_F(ConfigForm, ACameraThatCannotTellWhatItOffersKeepsWhatItHas) {
+    Open();
+    Api.Failing = {"getcapability"};
+    Show([&](TFakeWindow& Form) {
+        EXPECT_THAT(Form[IDC_TypeList].Items, ElementsAre("Unsigned 16-bit"));
+        EXPECT_EQ(Form[IDC_TypeList].Text, "Unsigned 16-bit");
+        EXPECT_THAT(Form[IDC_BinningList].Items, ElementsAre("1"));
+        EXPECT_FALSE(Form[IDC_TrigModeList].Enabled || Form[IDC_TrigPolarityList].Enabled);
+    });
+}
+
 TEST_F(ConfigForm, WithoutExtendedFunctionsTheirPagesAreHidden) {
     DriverKey().write_dword("EnableExtended", 0);
     Camera().Caps = 0x200;
