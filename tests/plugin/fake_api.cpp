@@ -87,7 +87,7 @@ bool GetBlock(TFakeCamera& Camera, std::uint32_t Id, void* Param, int32_t Size) 
     case SIVO_ID_SCAN_MODE: BlockAt<scan_mode_block>(Param, Size, 1).scan_mode = Camera.ScanMode; return true;
     default:
         BlockAt<scan_mode_inquiry_block>(Param, Size, 1).scan_mode_max = Camera.FastestScanMode;
-        return true;
+        return std::ranges::count(Camera.Blocks, SIVO_ID_SCAN_MODE_INQUIRY) > 0;
     }
 }
 

@@ -115,6 +115,12 @@ TEST_F(PluginSettings, SkipsWhatIsNotStoredOrAlreadySo) {
                 ElementsAre("setexposuretime 0.556", "feature 2 0", "scanmode 2", "settriggermode 1"));
 }
 
+TEST_F(PluginSettings, AScanModeWithoutAKnownFastestIsLockedToTheFirst) {
+    StoreACamera();
+    std::erase(Camera().Blocks, SIVO_ID_SCAN_MODE_INQUIRY);
+    EXPECT_THAT(Restored(), testing::Contains("scanmode 1"));
+}
+
 TEST_F(PluginSettings, AnotherModelGetsNothing) {
     StoreACamera();
     Camera().Model = "K2";
