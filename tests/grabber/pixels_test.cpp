@@ -174,6 +174,28 @@ TEST_F(PixelFormat, OnlyAFrameThatNeedsConversionIsCopied) {
     EXPECT_EQ(grabber.get_data_frame_bytes(), 1008 * 2 * 4);
 }
 
+// A caller sizes the buffers it attaches by the frame bytes, so they must follow a new format at once, even
+// when the window stays as it was.
+TEST_F(PixelFormat, FrameBytesFollowTheFormatWithoutANewWindow) {
+    const struct {
+        int depth_code, bytes;
+    } cases[] = {
+        {8, 16 * 1 * 4},           // rows of 15 pixels are stored padded to 16
+        {12, 16 * 2 * 4},          // two bytes a sample
+        {264, 16 * 3 * 4},         // three bytes a pixel
+        {266, 16 * 4 * 4},         // four bytes a pixel
+        {0x10001, 16 * 1 * 3 * 4}, // three stored rows per image row
+        {0x10003, 16 * 2 * 3 * 4}, // of two bytes a sample
+    };
+    configure(16, 15, 4);
+    EXPECT_EQ(grabber.get_data_frame_bytes(), 16 * 2 * 4);
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.depth_code);
+        ASSERT_TRUE(grabber.set_pixel_format(each.depth_code, true));
+        EXPECT_EQ(grabber.get_data_frame_bytes(), each.bytes);
+    }
+}
+
 TEST_F(PixelFormat, APairWithoutAKernelIsRefused) {
     start();
     for (const auto& [depth_code, width] : {std::pair{16, 15}, {0x10190, 16}, {266, 15}}) {
