@@ -139,13 +139,16 @@ public:
 
     int getbinning() const override { return commands[cmd::SPX]; }
 
-    double getexposuretime() const override {
+    double getexposuretime() const override { return exposure_for_binning(); }
+
+private:
+    // One frame at the rate that the binning gives; 0 for a factor that the camera does not name.
+    double exposure_for_binning() const {
         return by_binning<double>(getbinning(),
                                   {{1, 1.0 / 27}, {2, 1.0 / 53}, {4, 1.0 / 100}, {8, 1.0 / 182}})
             .value_or(0);
     }
 
-private:
     bool send_binning(int binning) override { return commands.set_if_changed(cmd::SPX, binning); }
 
     frame_geometry get_framearea() const override {
