@@ -284,11 +284,12 @@ public:
 
         for (const int id : {SIVO_FEATURE_GAIN, SIVO_FEATURE_OFFSET, SIVO_FEATURE_BRIGHTNESS})
             install(id, {});
+        // Like the family's own block, it leaves the camera to be prepared again.
         using block = universal_param_block;
         add_block(SIVO_ID_UNIVERSAL,
-                  {{field{offsetof(block, plp), SIVO_UNIVERSAL_PLP, cmd::PLP, {}, always_sent},
-                    field{offsetof(block, pls), SIVO_UNIVERSAL_PLS, cmd::PLS, {}, always_sent},
-                    field{offsetof(block, cos), SIVO_UNIVERSAL_COS, cmd::COS, {}, always_sent}}});
+                  unsettling({field{offsetof(block, plp), SIVO_UNIVERSAL_PLP, cmd::PLP, {}, always_sent},
+                              field{offsetof(block, pls), SIVO_UNIVERSAL_PLS, cmd::PLS, {}, always_sent},
+                              field{offsetof(block, cos), SIVO_UNIVERSAL_COS, cmd::COS, {}, always_sent}}));
     }
 
     sivo_area_steps area_steps() const override { return {0, 1, 0, 1, 0, 1}; }

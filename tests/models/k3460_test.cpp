@@ -264,6 +264,11 @@ TEST(Universal, HasThreeSpeedsAndABlockOfItsOwn) {
                   {{16, 0x1, 'A', "PLP A", 0, unchanged::sent_again},
                    {20, 0x2, 'B', "PLS B", 0, unchanged::sent_again},
                    {24, 0x4, 'C', "COS C", 0, unchanged::sent_again}});
+
+    ASSERT_TRUE(sivo_precapture(rig.handle(), SIVO_CAPTURE_SNAP));
+    ASSERT_NE(rig.status(), SIVO_STATUS_UNSTABLE);
+    EXPECT_EQ(rig.set_block(block_of(0xC00281EA, 28, {{20, 0x2, 'D', "PLS D"}})).reported, 0x2U);
+    EXPECT_EQ(rig.status(), SIVO_STATUS_UNSTABLE);
 }
 
 } // namespace
