@@ -224,6 +224,14 @@ TEST(K2315_36, BlockLeavesOutWhatFailsOrDoesNotFit) {
     EXPECT_EQ(rig.get_block(stub), reported(0x3F));
 }
 
+// Making room is all that a block of the room's own height needs, and the caller must still hear of it.
+TEST(K2315_36, BlockThatOnlyMakesRoomStillMovesTheWindow) {
+    rig rig{plain, {.values = {{"SMD", "A"}, {"SPX", "1"}, {"SVO", "24"}, {"SVW", "32"}}}};
+    EXPECT_EQ(rig.set_block(block().put(64, 0x800, 24).put(68, 0x1000, 8)), reported(0x1800, "SVW 8", 0x82));
+    EXPECT_EQ(rig.subarray(), (std::array{0, 24, 1280, 8}));
+    EXPECT_THAT(rig.snap({1280, 8}), succeeds());
+}
+
 TEST(K2315_36, PresetsMoveTheWindowAsTheCameraDoes) {
     for (const std::string model : {plain, wx}) {
         rig rig{model};
