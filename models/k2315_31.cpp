@@ -254,8 +254,12 @@ bool camera_k2315_31::setexposuretime(double seconds) {
         return lines && commands.set_if_changed(cmd::NMD, 'S') && commands.set_if_changed(cmd::SHT, *lines);
     }
 
+    // A time beyond the camera's range is simply not taken: the caller gets no error code for it, even when
+    // its frame count would not fit a number.
+    if (limits_exposure_ && seconds > now.exposure_max)
+        return false;
     const auto frames = count_for(now.frames, seconds);
-    if (!frames || (limits_exposure_ && seconds > now.exposure_max))
+    if (!frames)
         return false;
     if (*frames == 1)
         return commands.set_if_changed(cmd::NMD, 'N');

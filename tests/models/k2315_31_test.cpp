@@ -135,6 +135,16 @@ TEST(K2315_31, ExposureChoosesShutterOrFrameBlanking) {
     EXPECT_EQ(rig.snap({160, 128}), done());
 }
 
+// Beyond the longest frame-blanking exposure a time is not taken, however many frames it would need.
+TEST(K2315_31, ExposureBeyondTheRangeLeavesNoCode) {
+    for (const auto* model : {"K2315-31", qt, "K2315-31-12WX", "K2315-31-12W07", "K6652-01", "K6652-71F"}) {
+        SCOPED_TRACE(model);
+        rig rig{model};
+        for (const double seconds : {1e300, std::numeric_limits<double>::infinity()})
+            EXPECT_EQ(rig.set_exposure(seconds), failed(0)) << seconds;
+    }
+}
+
 TEST(K2315_31, RefusedExposureKeepsWhatTheCameraAccepted) {
     for (const auto* model : {qt, qtm}) {
         SCOPED_TRACE(model);
