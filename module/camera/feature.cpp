@@ -16,14 +16,16 @@ struct feature_traits {
     bool has_modes = false; // without them it is always manual
     settable_as value = settable_as::nothing;
     std::array<char, sizeof feature_inquiry_block::units> units{};
+    bool switches_modes = has_modes;
 };
 
 constexpr feature_traits traits_of(int id) {
     constexpr char degree_sign = '\xB0';
     switch (id) {
+    // The light mode is its value, high or low: it shows a mode but cannot be switched to another.
+    case SIVO_FEATURE_LIGHT_MODE: return {true, settable_as::integer, {}, false};
     case SIVO_FEATURE_BRIGHTNESS:
     case SIVO_FEATURE_SHUTTER:
-    case SIVO_FEATURE_LIGHT_MODE:
     case SIVO_FEATURE_OFFSET:
     case SIVO_FEATURE_GAIN:
     case SIVO_FEATURE_HIGH_VOLTAGE:
@@ -90,7 +92,9 @@ bool feature_set(block_view block, int id, const feature& target) {
     const feature_mode current = current_mode(id, target);
     const feature_mode requested =
         block.asks(SIVO_FEATURE_FIELD_MODE) ? requested_mode(request.mode_flags, current) : current;
-    const outcome mode_step = requested == current ? outcome::done : target.set_mode(requested);
+    const outcome mode_step = requested == current           ? outcome::done
+                              : traits_of(id).switches_modes ? target.set_mode(requested)
+                                                             : outcome::declined;
     if (mode_step == outcome::failed)
         return false;
 

@@ -40,6 +40,30 @@ TEST(Feature, ValuesAreTruncatedOrRoundedToSixDecimals) {
     }
 }
 
+TEST(Feature, OnlyAFeatureWithAModeSwitchIsAskedForAnotherMode) {
+    const std::pair<int, bool> cases[] = {
+        {SIVO_FEATURE_GAIN, true},
+        {SIVO_FEATURE_WHITE_BALANCE, true},
+        {SIVO_FEATURE_TEMPERATURE, true},
+        {SIVO_FEATURE_LIGHT_MODE, false},
+        {SIVO_FEATURE_EXPOSURE, false},
+        {SIVO_FEATURE_SECOND_GAIN, false},
+        {99, false},
+    };
+    for (const auto& [id, switches] : cases) {
+        int asked = 0;
+        const svpcdig::feature target{.set_mode =
+                                          [&](svpcdig::feature_mode) {
+                                              ++asked;
+                                              return svpcdig::outcome::done;
+                                          },
+                                      .get_mode = [] { return svpcdig::feature_mode::manual; }};
+        auto block = feature_block(id, SIVO_FEATURE_FIELD_MODE, SIVO_MODE_AUTO, 0);
+        EXPECT_EQ(svpcdig::feature_set({block.data(), 28}, id, target), switches) << id;
+        EXPECT_EQ(asked, switches ? 1 : 0) << id;
+    }
+}
+
 TEST(Feature, ARefusedValueFailsTheSet) {
     rig rig{window_camera};
     EXPECT_EQ(rig.set_feature(SIVO_FEATURE_CONTRAST, 255), done("CEG 255"));
