@@ -43,13 +43,15 @@ struct mode_name {
     feature_mode mode;
     std::uint32_t api_bit;
     unsigned attribute;
+    bool is_reported = true; // a get names this mode to the caller
 };
 
 // Of several bits in a request the first one here wins.
 constexpr mode_name mode_names[] = {
     {feature_mode::automatic, SIVO_MODE_AUTO, attribute::auto_mode},
     {feature_mode::manual, SIVO_MODE_MANUAL, attribute::manual_mode},
-    {feature_mode::fourth, SIVO_MODE_FOURTH, 0},
+    // A caller may ask for it, but a get does not name it: the caller's mode bits stay as they were.
+    {feature_mode::fourth, SIVO_MODE_FOURTH, 0, false},
     {feature_mode::off, SIVO_MODE_OFF, attribute::off_mode},
 };
 
@@ -112,7 +114,7 @@ bool feature_get(block_view block, int id, const feature& target) {
     const feature_mode mode = current_mode(id, target);
     auto mode_flags = block.read<feature_value_block>().mode_flags;
     for (const mode_name& name : mode_names)
-        if (name.mode == mode)
+        if (name.mode == mode && name.is_reported)
             mode_flags = name.api_bit;
     block.fill(SIVO_FEATURE_FIELD_MODE, offsetof(feature_value_block, mode_flags), mode_flags);
 

@@ -64,6 +64,23 @@ TEST(Feature, OnlyAFeatureWithAModeSwitchIsAskedForAnotherMode) {
     }
 }
 
+TEST(Feature, AGetNamesTheModesOffManualAndAutoAndLeavesAnyOther) {
+    const std::pair<svpcdig::feature_mode, int> cases[] = {
+        {svpcdig::feature_mode::off, SIVO_MODE_OFF},
+        {svpcdig::feature_mode::manual, SIVO_MODE_MANUAL},
+        {svpcdig::feature_mode::automatic, SIVO_MODE_AUTO},
+        {svpcdig::feature_mode::fourth, stale},
+        {svpcdig::feature_mode::none, stale},
+    };
+    for (const auto& [mode, expected] : cases) {
+        const svpcdig::feature target{.get_mode = [mode] { return mode; }};
+        auto block = feature_block(SIVO_FEATURE_GAIN, SIVO_FEATURE_FIELD_MODE, stale, 0);
+        EXPECT_TRUE(svpcdig::feature_get({block.data(), 28}, SIVO_FEATURE_GAIN, target));
+        EXPECT_EQ(block.int_at(20), expected);
+        EXPECT_EQ(block.reported(), SIVO_FEATURE_FIELD_MODE);
+    }
+}
+
 TEST(Feature, ARefusedValueFailsTheSet) {
     rig rig{window_camera};
     EXPECT_EQ(rig.set_feature(SIVO_FEATURE_CONTRAST, 255), done("CEG 255"));
