@@ -109,7 +109,7 @@ public:
     }
 
 private:
-    static constexpr double period = 2.7777777777777777e-08; // of the clock
+    static constexpr double period = 1 / clock_rate;
     static constexpr int frame_lines = 530;
     static constexpr int max_frames = 16;
     static constexpr int area_length = 807;
