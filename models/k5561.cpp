@@ -340,7 +340,7 @@ bool camera_k5561::send_counts(const per_channel<int>& counts) {
 }
 
 bool camera_k5561::send_times(const per_channel<double>& times) {
-    if (times[0] == times[1] && times[1] == times[2])
+    if (are_equal(times))
         return send_channel_exposure(all_channels, times[0]);
     for (std::size_t channel = 0; channel < times.size(); ++channel)
         if (!send_channel_exposure(channel_letters[channel], times[channel]))

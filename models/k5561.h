@@ -21,8 +21,13 @@ protected:
     camera_k5561(std::string_view model, const k5561_firmware& firmware);
 
 private:
+    static constexpr std::size_t channel_count = 3;
     template <class T>
-    using per_channel = std::array<T, 3>;
+    using per_channel = std::array<T, channel_count>;
+    template <class T>
+    static bool are_equal(const per_channel<T>& values) {
+        return values[0] == values[1] && values[1] == values[2];
+    }
     static constexpr std::string_view channel_letters = "RGB";
     static constexpr char all_channels = 'A';
     static constexpr per_channel<double> equal_shares{1, 1, 1};

@@ -12,16 +12,9 @@
 namespace svpcdig {
 namespace {
 
-constexpr std::size_t channels = 3;
-
 // A red field's bit, and those of green and blue after it.
 constexpr std::uint32_t all_three(std::uint32_t red_bit) {
     return red_bit | red_bit << 1 | red_bit << 2;
-}
-
-template <class T>
-bool are_equal(const std::array<T, channels>& values) {
-    return values[0] == values[1] && values[1] == values[2];
 }
 
 } // namespace
@@ -124,7 +117,7 @@ void camera_k5561::set_counts(block_view block) {
             asked |= bit | all_three(SIVO_K5561_MST_RED);
 
     per_channel<int> counts = mst_count_;
-    for (std::size_t channel = 0; channel < channels; ++channel) {
+    for (std::size_t channel = 0; channel < channel_count; ++channel) {
         const std::uint32_t bit = SIVO_K5561_MST_RED << channel;
         const std::size_t at = offset + channel * sizeof(int);
         if ((asked & bit) || block.asks<int>(bit, at)) {
@@ -142,7 +135,7 @@ void camera_k5561::set_counts(block_view block) {
 
 void camera_k5561::get_counts(block_view block) const {
     constexpr std::size_t offset = offsetof(k5561_param_block, mst);
-    for (std::size_t channel = 0; channel < channels; ++channel)
+    for (std::size_t channel = 0; channel < channel_count; ++channel)
         block.fill(SIVO_K5561_MST_RED << channel, offset + channel * sizeof(int), mst_count_[channel]);
     if (block.asks<per_channel<int>>(SIVO_K5561_MST_ALL, offset)) {
         block.write(offset, mst_count_);
@@ -167,7 +160,7 @@ void camera_k5561::set_times(block_view block) {
         send(all_channels, offset, each | SIVO_K5561_AET_ALL);
         return;
     }
-    for (std::size_t channel = 0; channel < channels; ++channel) {
+    for (std::size_t channel = 0; channel < channel_count; ++channel) {
         const std::uint32_t bit = SIVO_K5561_AET_RED << channel;
         if (const std::size_t at = offset + channel * sizeof(double); block.asks<double>(bit, at))
             send(channel_letters[channel], at, bit);
@@ -179,7 +172,7 @@ void camera_k5561::get_channel_times(block_view block, std::string_view name, st
                                      std::size_t offset, bool are_alike) {
     const bool shares_red = are_alike && (block.input_mask() & all_three(red_bit)) == all_three(red_bit);
     std::optional<double> shared;
-    for (std::size_t channel = 0; channel < channels; ++channel) {
+    for (std::size_t channel = 0; channel < channel_count; ++channel) {
         const std::uint32_t bit = red_bit << channel;
         const std::size_t at = offset + channel * sizeof(double);
         if (!block.asks<double>(bit, at))
@@ -228,14 +221,14 @@ model_block camera_k5561::adjust_block() {
     using triple = per_channel<int>;
     const auto group = [this](std::uint32_t bit, std::size_t offset, std::string_view name) {
         const auto set = [this, name](const triple& values) {
-            for (std::size_t channel = 0; channel < channels; ++channel)
+            for (std::size_t channel = 0; channel < channel_count; ++channel)
                 if (!link.send_command_text(name, of_channel(std::to_string(values[channel]), channel)))
                     return false;
             return true;
         };
         return value_member<triple>(bit, offset, set, [this, name]() -> std::optional<triple> {
             triple values{};
-            for (std::size_t channel = 0; channel < channels; ++channel) {
+            for (std::size_t channel = 0; channel < channel_count; ++channel) {
                 const auto value = link.query_int(of_channel(name, channel));
                 if (!value)
                     return std::nullopt;
