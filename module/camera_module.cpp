@@ -34,7 +34,7 @@ camera_settings read_settings(const registry_path* registry, std::string_view ke
 
 std::string read_camera_id(const registry_path* registry, int index) {
     const std::string key = registry_path::numbered_key(index);
-    std::string default_id = "COM" + std::to_string(index + 1);
+    std::string default_id = default_port_name(index);
     if (!registry || registry->read_dword(key, "disable", 0) != 0) // all that "disable" has ever disabled
         return default_id;
     return registry->read_string(key, "camera.id", text_size, default_id);

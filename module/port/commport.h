@@ -13,6 +13,11 @@
 
 namespace svpcdig {
 
+// The serial port of a camera slot whose registry key names none: COM1 for the first slot.
+inline std::string default_port_name(int slot_index) {
+    return "COM" + std::to_string(slot_index + 1);
+}
+
 // The camera slot lets one API call at a time reach its port.
 class commport : public error_reporter {
 public:

@@ -41,7 +41,7 @@ commport_serial::~commport_serial() {
 }
 
 void commport_serial::configure(int slot_index, const registry_path* registry) {
-    port_name_ = "COM" + std::to_string(slot_index + 1);
+    port_name_ = default_port_name(slot_index);
     if (!registry)
         return;
     const std::string key = registry_path::numbered_key(slot_index);
