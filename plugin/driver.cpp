@@ -97,22 +97,28 @@ std::int32_t TSivoDriver::DeviceError() {
     return Api.sivo_getlasterror(Camera->Handle, nullptr, 0);
 }
 
+// Data type, binning and sub-array can change only while no frames are allocated.
+template <class TChange>
+std::int32_t TSivoDriver::WhileIdle(TChange Change) {
+    const TCaptureMode Mode = CurrentCamera()->CaptureMode;
+    SetCaptureMode(CurrentCameraIndex, cmIdle);
+    const std::int32_t Result = Change();
+    SetCaptureMode(CurrentCameraIndex, Mode);
+    return Result;
+}
+
 std::int32_t TSivoDriver::ShowConfigForm(void* ParentWindow) {
     if (!CurrentCamera())
         return 0;
-    // Data type, binning and sub-array can change only while no frames are allocated.
-    const TCaptureMode Mode = CurrentCamera()->CaptureMode;
-    SetCaptureMode(CurrentCameraIndex, cmIdle);
-    Desktop.SetOwner(ParentWindow);
-
-    std::int32_t Result = HOST_DIALOG_CANCEL;
-    try {
-        Result = RunConfigForm();
-    } catch (...) {
-        // Whatever became of the dialog, the host gets its camera back as it was.
-    }
-    SetCaptureMode(CurrentCameraIndex, Mode);
-    return Result;
+    return WhileIdle([&]() -> std::int32_t {
+        Desktop.SetOwner(ParentWindow);
+        try {
+            return RunConfigForm();
+        } catch (...) {
+            // Whatever became of the dialog, the host gets its camera back as it was.
+            return HOST_DIALOG_CANCEL;
+        }
+    });
 }
 
 std::int32_t TSivoDriver::RunConfigForm() {
@@ -178,11 +184,7 @@ std::int32_t TSivoDriver::ChangeBinning(const TCameraRec& Camera, std::int32_t B
     if (Present == Binning)
         return 0;
 
-    const TCaptureMode Mode = Camera.CaptureMode;
-    SetCaptureMode(CurrentCameraIndex, cmIdle);
-    const bool Changed = Api.sivo_setbinning(Camera.Handle, Binning);
-    SetCaptureMode(CurrentCameraIndex, Mode);
-    return Changed ? Binning : 0;
+    return WhileIdle([&] { return Api.sivo_setbinning(Camera.Handle, Binning) ? Binning : 0; });
 }
 
 } // namespace imbsivo

@@ -59,6 +59,9 @@ private:
     std::int32_t RunConfigForm();
     void ChangeLibrary(const std::string& PreviousLibrary);
     std::int32_t ChangeBinning(const TCameraRec& Camera, std::int32_t Binning);
+    // Runs `Change` with the current camera idle, and gives it back its capture mode afterwards.
+    template <class TChange>
+    std::int32_t WhileIdle(TChange Change);
 
     TFrameInfo ReadFrameInfo(const TCameraRec& Camera) const;
     void RefreshFrameInfo(TCameraRec& Camera) const { Camera.Frame = ReadFrameInfo(Camera); }
