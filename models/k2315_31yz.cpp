@@ -17,6 +17,10 @@ constexpr double gap_rounds_up_from = 0.588038;
 
 constexpr char timed = 'T'; // of NMD and EMD
 
+// The outline scan of SMD reads out a small frame of its own, whatever the window.
+constexpr char outline_scan = 'O';
+constexpr frame_geometry outline_frame{.width = 664, .height = 442};
+
 model_block window_block() {
     using block = k2315_31yz_param_block;
     constexpr change moved = window_changed | update::exposure | apply::model_settings;
@@ -115,8 +119,7 @@ private:
     }
 
     frame_geometry get_framearea() const override {
-        return commands[cmd::SMD] == 'O' ? frame_geometry{.width = 664, .height = 442}
-                                         : model_camera::get_framearea();
+        return commands[cmd::SMD] == outline_scan ? outline_frame : model_camera::get_framearea();
     }
 
     image_size_record image_size(int hbin, int vbin) const override {
