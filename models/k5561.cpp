@@ -259,9 +259,10 @@ feature_attr_record camera_k5561::exposure_attributes() const {
     feature_attr_record attributes{.flags = attribute::quantity, .max = max_exposure_, .step = 0};
     if (const int mode = commands[cmd::SMD]; mode == 'N' || mode == 'S' || mode == 'A') {
         attributes.min = k5561_line + k5561_exposure_offset;
-        attributes.step =
-            by_binning<double>(getbinning(), {{1, k5561_line}, {2, k5561_line}, {4, 118.5_us}, {8, 146.5_us}})
-                .value_or(0);
+        const auto line = by_binning<double>(
+            getbinning(),
+            {{1, k5561_line}, {2, k5561_line}, {4, k5561_line_binned_4}, {8, k5561_line_binned_8}});
+        attributes.step = line.value_or(0);
     }
     if (const auto lines = timing_table())
         attributes.default_value = lines->total_time();

@@ -8,8 +8,8 @@ namespace svpcdig {
 namespace {
 
 constexpr double line = k5561_line;
-constexpr double line_4 = 118.5_us; // at binning 4
-constexpr double line_8 = 146.5_us;
+constexpr double line_4 = k5561_line_binned_4;
+constexpr double line_8 = k5561_line_binned_8;
 constexpr double offset = k5561_exposure_offset;
 
 using table_rows = std::vector<timing_row>;

@@ -9,7 +9,10 @@
 
 namespace svpcdig {
 
+// A line's time, which grows at the coarser binnings.
 constexpr double k5561_line = 104.5_us;
+constexpr double k5561_line_binned_4 = 118.5_us;
+constexpr double k5561_line_binned_8 = 146.5_us;
 constexpr double k5561_exposure_offset = 23.375_us;
 
 struct k5561_readout {
