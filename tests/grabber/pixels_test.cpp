@@ -254,5 +254,72 @@ TEST_F(PixelFormat, TypesFollowTheDepthCode) {
     EXPECT_EQ(grabber.get_data_type(), SIVO_DATA_BGR24);
 }
 
+// Hand-made pixels, so that the channel order does not rest on the simulated board alone.
+TEST(Kernels, PutEachSampleWhereTheCallerLooksForIt) {
+    using bytes = std::vector<std::uint8_t>;
+    const auto words = [](std::initializer_list<std::uint16_t> values) {
+        bytes out(2 * values.size());
+        for (std::size_t i = 0; const std::uint16_t value : values) {
+            out[i++] = static_cast<std::uint8_t>(value);
+            out[i++] = static_cast<std::uint8_t>(value >> 8);
+        }
+        return out;
+    };
+    const bytes packed10 = {0x01, 0x04, 0x00, 0x3F}; // blue 1, green 1, red 1008
+    const bytes planes12 = words({4095, 100, 16});   // red, green, blue rows of one pixel
+    const struct {
+        raw_format raw;
+        int type;
+        bytes stored, expected;
+    } cases[] = {
+        {raw_format::mono8, SIVO_DATA_UINT16, {200}, words({200})},
+        {raw_format::packed8, SIVO_DATA_RGB24, {1, 2, 3}, {3, 2, 1}},
+        {raw_format::packed8, SIVO_DATA_BGR48, {1, 2, 3}, words({1, 2, 3})},
+        {raw_format::packed8, SIVO_DATA_RGB48, {1, 2, 3}, words({3, 2, 1})},
+        {raw_format::packed10, SIVO_DATA_RGB48, packed10, words({1008, 1, 1})},
+        {raw_format::packed10, SIVO_DATA_BGR48, packed10, words({1, 1, 1008})},
+        {raw_format::planar8, SIVO_DATA_BGR24, {10, 20, 30}, {30, 20, 10}},
+        {raw_format::planar8, SIVO_DATA_RGB24, {10, 20, 30}, {10, 20, 30}},
+        {raw_format::planar12, SIVO_DATA_BGR24, planes12, {1, 6, 255}},
+        {raw_format::planar12, SIVO_DATA_RGB24, planes12, {255, 6, 1}},
+        {raw_format::planar12, SIVO_DATA_BGR48, planes12, words({16, 100, 4095})},
+    };
+    for (const auto& [raw, type, stored, expected] : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << static_cast<unsigned>(raw) << " as " << type);
+        const int sample_bytes = raw == raw_format::planar8 ? 1 : raw == raw_format::planar12 ? 2 : 0;
+        const int stored_row = sample_bytes != 0 ? sample_bytes : static_cast<int>(stored.size());
+        bytes image(expected.size(), 0xEE);
+        data_kernel(raw, type)({image.data(), std::ssize(image), stored.data(), stored_row, 1, 1});
+        EXPECT_EQ(image, expected);
+    }
+
+    // Display bytes are blue, green, red, each through the table; here the table adds 100.
+    std::vector<std::uint8_t> table(display_table::size);
+    for (std::size_t value = 0; value < table.size(); ++value)
+        table[value] = static_cast<std::uint8_t>(value + 100);
+    bytes shown(3);
+    display_kernel(raw_format::packed10,
+                   SIVO_BITS_BGR24)({shown.data(), 4, packed10.data(), 4, 1, 1, table.data()});
+    EXPECT_EQ(shown, (bytes{101, 101, static_cast<std::uint8_t>(1008 + 100)}));
+    const bytes planes8 = {10, 20, 30};
+    display_kernel(raw_format::planar8,
+                   SIVO_BITS_BGR24)({shown.data(), 4, planes8.data(), 1, 1, 1, table.data()});
+    EXPECT_EQ(shown, (bytes{130, 120, 110}));
+}
+
+// Of five stored rows the first three are the even image rows; the display image is stored bottom-up.
+TEST(Kernels, InterleaveTwoFieldsForDataAndDisplay) {
+    const std::vector<std::uint8_t> stored = {0, 1, 2, 3, 4};
+    std::vector<std::uint8_t> data(5), identity(display_table::size), display(5 * 4);
+    for (std::size_t value = 0; value < identity.size(); ++value)
+        identity[value] = static_cast<std::uint8_t>(value);
+    data_kernel(raw_format::mono8_fields, SIVO_DATA_UINT8)({data.data(), 1, stored.data(), 1, 1, 5});
+    EXPECT_EQ(data, (std::vector<std::uint8_t>{0, 3, 1, 4, 2}));
+    display_kernel(raw_format::mono8_fields,
+                   SIVO_BITS_INDEX8)({display.data(), 4, stored.data(), 1, 1, 5, identity.data()});
+    for (const auto& [buffer_row, value] : {std::pair{0, 2}, {1, 4}, {2, 1}, {3, 3}, {4, 0}})
+        EXPECT_EQ(display[static_cast<std::size_t>(buffer_row) * 4], value) << buffer_row;
+}
+
 } // namespace
 } // namespace svpcdig
