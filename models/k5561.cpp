@@ -405,7 +405,7 @@ bool camera_k5561::send_int_triple(std::string_view name, const per_channel<int>
     return link.send_command_text(name, comma_separated(values), single_attempt);
 }
 
-// A value that is missing or not properly ended reads as 0.
+// A value that is missing or not properly ended reads as 0; the values after it are still read.
 std::optional<camera_k5561::per_channel<int>> camera_k5561::query_int_triple(std::string_view name) {
     const auto reply = link.query_value(name, single_attempt);
     if (!reply)
@@ -413,11 +413,10 @@ std::optional<camera_k5561::per_channel<int>> camera_k5561::query_int_triple(std
     per_channel<int> values{};
     std::string_view rest = *reply;
     for (int& value : values) {
-        const std::size_t end = std::min(rest.find_first_of(",;\n"), rest.size());
+        const std::size_t end = std::min(rest.find_first_of(",;\r\n"), rest.size());
         const std::string_view ending = rest.substr(end, 1);
-        if (&value == &values.back() ? ending == ";" : ending != ",")
-            break;
-        value = leading_int(rest.substr(0, end));
+        if (&value == &values.back() ? ending != ";" : ending == ",")
+            value = leading_int(rest.substr(0, end));
         rest.remove_prefix(end + ending.size());
     }
     return values;

@@ -114,6 +114,21 @@ TEST(K5561, RatiosComeFromWhatTheCameraHolds) {
                 testing::ElementsAre(testing::DoubleNear(10473.375 / 20923.375, 1e-12), 1, 1));
 }
 
+// Of three values, the first two count only when a comma ends them and the last unless a semicolon does.
+TEST(K5561, TriplesAreReadValueByValue) {
+    const struct {
+        const char* reply;
+        std::array<int, 3> counts;
+    } replies[] = {{"4;5,6", {0, 5, 6}}, {"7,8;9", {7, 0, 9}}, {"1,2,3;", {1, 2, 0}}, {"1,2", {1, 0, 0}}};
+    for (const auto& [reply, counts] : replies) {
+        SCOPED_TRACE(reply);
+        rig rig{k5561, {.values = {{"MST", reply}}}};
+        auto asked = params(0xE);
+        EXPECT_EQ(rig.get_block(asked), reported(0xE));
+        EXPECT_EQ((std::array{asked.int_at(24), asked.int_at(28), asked.int_at(32)}), counts);
+    }
+}
+
 // ---- Formats and geometry ----
 
 TEST(K5561, DataTypeChoosesTheOutputMode) {
