@@ -226,16 +226,19 @@ model_block camera_k5561::adjust_block() {
                     return false;
             return true;
         };
-        return value_member<triple>(bit, offset, set, [this, name]() -> std::optional<triple> {
-            triple values{};
+        // The channels read before a failure still reach the block, though the group is not reported.
+        const auto get = [this, bit, offset, name](block_view view) {
+            if (!view.asks<triple>(bit, offset))
+                return;
             for (std::size_t channel = 0; channel < channel_count; ++channel) {
                 const auto value = link.query_int(of_channel(name, channel));
                 if (!value)
-                    return std::nullopt;
-                values[channel] = *value;
+                    return;
+                view.write(offset + channel * sizeof(int), *value);
             }
-            return values;
-        });
+            view.report(bit);
+        };
+        return custom_member{value_member<triple>(bit, offset, set).set, get};
     };
     return {{
         group(SIVO_K5561_ADJUST_YGN, offsetof(block, ygn), "YGN"),

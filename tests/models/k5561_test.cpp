@@ -429,6 +429,12 @@ TEST(K5561, AdjustBlockEndsAGroupAtItsFirstFailure) {
     EXPECT_EQ(rig.get_block(asked),
               reported(0x9, queries("YGN/R, YGN/G, YGN/B, YOP/R (3x), YGW/R, YGW/G, YGW/B")));
     EXPECT_EQ((std::array{asked.int_at(16), asked.int_at(24), asked.int_at(60)}), (std::array{-1, 1, 10}));
+
+    // What was read before the failure is in the block all the same.
+    rig.refuse("?YGW/G");
+    raw_block partly(adjust_block, 68, 0x8);
+    EXPECT_EQ(rig.get_block(partly), reported(0, queries("YGW/R, YGW/G (3x)")));
+    EXPECT_EQ(partly.int_at(52), 8);
 }
 
 } // namespace
