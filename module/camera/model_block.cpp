@@ -86,6 +86,8 @@ void set_both(serial_camera& camera, const window_pair& pair, block_view block) 
             block.report(both);
         return;
     }
+    if (!has_room && (pair.rules & ends_at_refusal))
+        return;
     if (send(first))
         block.report(first.bit);
     else if (pair.rules & ends_at_refusal)

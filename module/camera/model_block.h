@@ -41,7 +41,7 @@ struct field {
 enum pair_rule : unsigned {
     room_if_changed = 1U << 0,    // no room is made if it is there already
     both_sent = 1U << 1,          // changed or not
-    ends_at_refusal = 1U << 2,    // the second field is not sent if the first was refused
+    ends_at_refusal = 1U << 2,    // nothing more is sent once the room or the first field was refused
     all_or_nothing = 1U << 3,     // any refusal ends it, and then neither field is reported
     unchanged_ignored = 1U << 4,  // if neither differs, nothing is sent or reported
     unchanged_reported = 1U << 5, // if neither differs, nothing is sent and both are reported

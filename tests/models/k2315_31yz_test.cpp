@@ -118,6 +118,13 @@ TEST(K2315_31Yz, Block) {
               reported(0xF0, "SHW 8; SHO 3968; SHW 32; SVW 8; SVO 2560; SVW 64", 0x92));
     EXPECT_THAT(rig.snap({16, 32}), succeeds());
 
+    // Without room for the new rows the camera is not asked to move them.
+    rig.refuse("SVW");
+    EXPECT_EQ(rig.set_block(raw_block(yz_block, 40).put(32, 0x40, 0).put(36, 0x80, 2624)),
+              reported(0, "SVW 8 (3x)"));
+    EXPECT_THAT(rig.snap({16, 32}), succeeds());
+    rig.heal();
+
     raw_block asked(yz_block, 40, ~0U);
     EXPECT_EQ(rig.get_block(asked), reported(0xF1, "?SHW; ?SHO"));
 }
