@@ -6,6 +6,7 @@
 #include "module/grabber/pixel_kernels.h"
 
 #include <cstring>
+#include <new>
 #include <random>
 #include <vector>
 
@@ -13,7 +14,29 @@ namespace bench {
 namespace {
 
 using namespace svpcdig;
-using bytes = std::vector<std::uint8_t>;
+
+// The module's frames and conversion buffers are large blocks, which begin on a page. These do too: where
+// else an allocator happens to put them decides the figures, since some processors copy a row many times
+// slower when its destination lies a few bytes past the source, counted in pages.
+template <class Sample>
+struct on_pages {
+    using value_type = Sample;
+    static constexpr std::align_val_t page{4096};
+
+    on_pages() = default;
+    template <class Other>
+    explicit on_pages(const on_pages<Other>&) {}
+
+    Sample* allocate(std::size_t count) {
+        return static_cast<Sample*>(::operator new(count * sizeof(Sample), page));
+    }
+    void deallocate(Sample* samples, std::size_t) { ::operator delete(samples, page); }
+    bool operator==(const on_pages&) const = default;
+};
+
+template <class Sample>
+using buffer = std::vector<Sample, on_pages<Sample>>;
+using bytes = buffer<std::uint8_t>;
 
 constexpr double data_bound = 4, display_bound = 1.5;
 constexpr int runs = 25;
@@ -38,8 +61,8 @@ constexpr named data_types[] = {{"uint8", SIVO_DATA_UINT8}, {"uint16", SIVO_DATA
 constexpr named bits_types[] = {{"index8", SIVO_BITS_INDEX8}, {"bgr24", SIVO_BITS_BGR24}};
 
 template <class Sample>
-std::vector<Sample> noise(std::size_t count, std::uint32_t max) {
-    std::vector<Sample> samples(count);
+buffer<Sample> noise(std::size_t count, std::uint32_t max) {
+    buffer<Sample> samples(count);
     std::minstd_rand random;
     std::ranges::generate(samples, [&] { return static_cast<Sample>(random() & max); });
     return samples;
