@@ -130,6 +130,14 @@ template <class Source, class Target>
     convert<Source, Target>(job);
 }
 
+// Packed 8-bit colour shown in the same channel order is one look-up per byte, which the grey loop does best.
+template <pixel_kernel GreyLoop>
+void per_byte(const pixel_converter& job) {
+    pixel_converter bytes = job;
+    bytes.width = 3 * job.width;
+    GreyLoop(bytes);
+}
+
 template <class Source, std::size_t PixelBytes>
 void copy_rows(const pixel_converter& job) {
     for (int y = 0; y < job.height; ++y)
@@ -149,6 +157,8 @@ template <class Source, class Target>
 constexpr builds loop{convert<Source, Target>, convert_ssse3<Source, Target>};
 template <class Source, std::size_t PixelBytes>
 constexpr builds copy{copy_rows<Source, PixelBytes>, copy_rows<Source, PixelBytes>, true};
+template <class Source, class Target>
+constexpr builds bytewise{per_byte<convert<Source, Target>>, per_byte<convert_ssse3<Source, Target>>};
 
 struct kernel_entry {
     raw_format raw;
@@ -191,7 +201,7 @@ constexpr kernel_entry display_kernels[] = {
     {raw_format::mono8_fields, SIVO_BITS_BGR24, loop<fields<uint8_t>, bgr<shown>>},
     {raw_format::mono16_fields, SIVO_BITS_INDEX8, loop<fields<uint16_t>, grey<shown>>},
     {raw_format::mono16_fields, SIVO_BITS_BGR24, loop<fields<uint16_t>, bgr<shown>>},
-    {raw_format::packed8, SIVO_BITS_BGR24, loop<packed8, bgr<shown>>},
+    {raw_format::packed8, SIVO_BITS_BGR24, bytewise<mono<uint8_t>, grey<shown>>},
     {raw_format::packed10, SIVO_BITS_BGR24, loop<packed10, bgr<shown>>},
     {raw_format::planar8, SIVO_BITS_BGR24, loop<planar<uint8_t>, bgr<shown>>},
     {raw_format::planar10, SIVO_BITS_BGR24, loop<planar<uint16_t>, bgr<shown>>},
