@@ -223,7 +223,7 @@ void grabber_buffered::record_frame(std::unique_lock<std::mutex>& state, frame_r
     void* buffer = filled;
     if (ring.is_copy_mode()) {
         // The display lock holds its buffer only while it converts, so this wait is short.
-        state_changed_.wait(state, [&] {
+        reader_left_.wait(state, [&] {
             buffer = ring.copy_target(frame, data_reader_.buffer, bits_reader_.buffer);
             return buffer != nullptr;
         });

@@ -92,6 +92,8 @@ private:
     std::mutex control_lock_;       // orders the slow operations, pauses included
     mutable std::mutex state_lock_; // never held during a pause, a copy or a conversion
     std::condition_variable state_changed_;
+    // Apart, so that the idle capture thread does not wake at every lock and unlock.
+    std::condition_variable reader_left_;
 
     std::unique_ptr<frame_ring> ring_; // changes under both locks
     // These describe the last ring, even when it is gone.

@@ -125,7 +125,7 @@ void grabber_buffered::end_reading(reader& who) {
         release_buffer(*who.held_on_board);
     who.held_on_board.reset();
     who.buffer = nullptr;
-    state_changed_.notify_all();
+    reader_left_.notify_all();
 }
 
 } // namespace svpcdig
