@@ -60,9 +60,10 @@ constexpr named data_types[] = {{"uint8", SIVO_DATA_UINT8}, {"uint16", SIVO_DATA
                                 {"bgr48", SIVO_DATA_BGR48}, {"rgb48", SIVO_DATA_RGB48}};
 constexpr named bits_types[] = {{"index8", SIVO_BITS_INDEX8}, {"bgr24", SIVO_BITS_BGR24}};
 
-template <class Sample>
-buffer<Sample> noise(std::size_t count, std::uint32_t max) {
-    buffer<Sample> samples(count);
+template <class Samples>
+Samples noise(std::size_t count, std::uint32_t max) {
+    using Sample = typename Samples::value_type;
+    Samples samples(count);
     std::minstd_rand random;
     std::ranges::generate(samples, [&] { return static_cast<Sample>(random() & max); });
     return samples;
@@ -104,8 +105,9 @@ void time_display_kernel(benchmark::State& state, pixel_kernel kernel, frame_lay
     // A sample for every destination byte is also enough for a stored frame of any format.
     bytes destination(image_bytes(layout, row_bytes));
     const auto source =
-        noise<Sample>(destination.size(), static_cast<std::uint32_t>(layout.format.sample_max()));
-    const auto table = noise<std::uint8_t>(display_table::size, 255);
+        noise<buffer<Sample>>(destination.size(), static_cast<std::uint32_t>(layout.format.sample_max()));
+    // The module's table is a small block, which lies wherever the allocator puts it.
+    const auto table = noise<std::vector<std::uint8_t>>(display_table::size, 255);
     pixel_converter job = job_of(layout, source.data(), destination, row_bytes);
     job.table = table.data();
     compare(
