@@ -15,9 +15,10 @@ namespace {
 
 using namespace svpcdig;
 
-// The module's frames and conversion buffers are large blocks, which begin on a page. These do too: where
-// else an allocator happens to put them decides the figures, since some processors copy a row many times
-// slower when its destination lies a few bytes past the source, counted in pages.
+// The module's frames and conversion buffers are large blocks, which the system hands out in whole pages, so
+// they all lie alike on their pages. These do too: where else an allocator happens to put them decides the
+// figures, since some processors copy a row many times slower when its destination lies a few bytes past the
+// source, counted in pages.
 template <class Sample>
 struct on_pages {
     using value_type = Sample;
