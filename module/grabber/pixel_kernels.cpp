@@ -157,8 +157,8 @@ template <class Source, class Target>
 constexpr builds loop{convert<Source, Target>, convert_ssse3<Source, Target>};
 template <class Source, std::size_t PixelBytes>
 constexpr builds copy{copy_rows<Source, PixelBytes>, copy_rows<Source, PixelBytes>, true};
-template <class Source, class Target>
-constexpr builds bytewise{per_byte<convert<Source, Target>>, per_byte<convert_ssse3<Source, Target>>};
+constexpr builds shown_per_byte{per_byte<convert<mono<uint8_t>, grey<shown>>>,
+                                per_byte<convert_ssse3<mono<uint8_t>, grey<shown>>>};
 
 struct kernel_entry {
     raw_format raw;
@@ -201,7 +201,7 @@ constexpr kernel_entry display_kernels[] = {
     {raw_format::mono8_fields, SIVO_BITS_BGR24, loop<fields<uint8_t>, bgr<shown>>},
     {raw_format::mono16_fields, SIVO_BITS_INDEX8, loop<fields<uint16_t>, grey<shown>>},
     {raw_format::mono16_fields, SIVO_BITS_BGR24, loop<fields<uint16_t>, bgr<shown>>},
-    {raw_format::packed8, SIVO_BITS_BGR24, bytewise<mono<uint8_t>, grey<shown>>},
+    {raw_format::packed8, SIVO_BITS_BGR24, shown_per_byte},
     {raw_format::packed10, SIVO_BITS_BGR24, loop<packed10, bgr<shown>>},
     {raw_format::planar8, SIVO_BITS_BGR24, loop<planar<uint8_t>, bgr<shown>>},
     {raw_format::planar10, SIVO_BITS_BGR24, loop<planar<uint16_t>, bgr<shown>>},
