@@ -10,7 +10,7 @@ namespace {
 constexpr int board_step = 8;
 constexpr int packed8_width_step = 16;
 
-// The largest sensor has no window of its own, and is cut in coarser steps.
+// The largest sensor is cut in coarser steps.
 constexpr int large_sensor_width = 4000, large_sensor_height = 2624;
 constexpr int large_sensor_step = 32;
 
@@ -55,13 +55,13 @@ void fill_area_limits(area_inquiry_record& inquiry, const image_size_record& siz
     inquiry.hoffset_step = common_step(size.hoffset_step, board_step);
     inquiry.voffset_step = common_step(size.voffset_step, board_step);
 
+    // On the largest sensor the coarse steps hold at every binning, whatever steps the camera gives.
     const int binned_width_step =
-        large && size.width_step == 0
-            ? large_sensor_step / inquiry.hbin
-            : common_step(size.width_step, packed8 ? packed8_width_step : board_step);
+        large ? large_sensor_step / inquiry.hbin
+              : common_step(size.width_step, packed8 ? packed8_width_step : board_step);
     inquiry.width_step = binned_width_step * inquiry.hbin;
 
-    if (large && size.height_step == 0)
+    if (large)
         inquiry.height_step = large_sensor_step / inquiry.vbin;
     else if (packed8)
         inquiry.height_step = common_step(size.height_step, board_step * inquiry.vbin);

@@ -66,6 +66,15 @@ TEST(K2315_36Yz, UnbinnedAreasAreCutFromOneFieldOrTwo) {
     EXPECT_THAT(rig.snap({64, 32}), succeeds());
 }
 
+TEST(K2315_36Yz, BinnedAreasKeepTheCoarseSteps) {
+    rig rig{yz};
+    rig.set_binning(2);
+    EXPECT_THAT(rig.subarray_limits(), testing::ElementsAre(2000, 1312, testing::_, testing::_, 16, 8));
+    EXPECT_EQ(rig.set_subarray(16, 16, 24, 32), failed(unhandled));
+    EXPECT_EQ(rig.set_subarray(16, 16, 32, 20), failed(unhandled));
+    EXPECT_EQ(rig.set_subarray(16, 16, 32, 32), done("SHW 64; SHO 32; SVW 64; SVO 32; SMD A", 0x92));
+}
+
 TEST(K2315_36Yz, ExposureIsSentInMicrosecondsAndFollowsTheReadout) {
     rig rig{yz};
     expect_exposures(rig, {{0.0011081, "AET 0:0.001108", 0.0011081},
