@@ -48,8 +48,8 @@ std::optional<std::string> query_camera_identity(commport& port, const std::stri
         const std::string reply = port.write('?' + name + '\r') ? port.read_line(text_size - 1) : "";
         if (reply.empty())
             break;
-        if (reply.starts_with(echo))
-            return reply.substr(echo.size());
+        if (reply.starts_with(echo)) // the text ends at a NUL, as the camera's firmware ends it
+            return reply.substr(echo.size(), reply.find('\0', echo.size()) - echo.size());
     }
     return std::nullopt;
 }

@@ -110,6 +110,16 @@ TEST(Init, OverlongIdentitiesAreCut) {
     EXPECT_EQ(model_info(SIVO_STRING_CAMERA_VERSION), tail.substr(0, 31));
 }
 
+// The name's first letters after the NUL would make this a cooled K2315-36-7.
+TEST(Init, IdentitiesEndAtTheirNul) {
+    using namespace std::string_literals;
+    const rig rig{"K2315-36-12", {.values = {{"CAI T", "K2315-36-7\0JB"s}, {"VER", "2.1\0x"s}}}};
+    EXPECT_EQ(model_info(SIVO_STRING_MODEL), "K2315-36-7");
+    EXPECT_EQ(model_info(SIVO_STRING_CAMERA_VERSION), "2.1");
+    EXPECT_THAT(rig.parameter_ids(),
+                testing::AllOf(testing::Contains(0xC00281EDU), testing::Not(testing::Contains(0xC00181E8U))));
+}
+
 TEST(Init, ASecondInitFindsANewCameraButLeavesAnOpenOneAlone) {
     rig rig{plain_camera};
     std::int32_t count = -1;
