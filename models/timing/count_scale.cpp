@@ -1,6 +1,7 @@
 #include "models/timing/count_scale.h"
 
 #include <cmath>
+#include <limits>
 
 namespace svpcdig {
 
@@ -17,8 +18,10 @@ count_scale line_scale(line_timing timing) {
 }
 
 count_scale frame_scale(double frame_time, double max_count) {
+    // A block can leave the window or the line without length. No count then reaches the time asked for,
+    // and the request is refused as invalid.
     if (frame_time <= 0)
-        return {};
+        return {.count_for = [](double) { return std::numeric_limits<double>::quiet_NaN(); }};
     return {[=](double count) { return count * frame_time; },
             [=](double time) {
                 const double count = std::trunc(time / frame_time);

@@ -61,6 +61,14 @@ TEST(K6204_7, ExposureRoundsUpToFramesAsFarAsTheLargestCount) {
     EXPECT_EQ(rig.snap({320, 240}), done("AET 2 (3x)"));
 }
 
+TEST(K6204_7, AWindowOfNoHeightFitsNoExposure) {
+    rig rig{k6204_7};
+    rig.camera().inject({.kind = standin::fault_kind::garble, .command = "SVW", .garbled_reply = "SVW -200"});
+    ASSERT_EQ(rig.set_block(raw_block(own_block, 80).put(24, 0x4, 'A').put(56, 0x400, -200)).reported,
+              0x404U);
+    EXPECT_EQ(rig.set_exposure(0.1), failed(invalid));
+}
+
 TEST(K6204_7, Triggers) {
     rig rig{k6204_7};
     EXPECT_EQ(rig.set_trigger(32), failed(invalid));

@@ -166,7 +166,7 @@ TEST(K6652_03F, ALineOfNoLengthFitsNoExposure) {
     rig rig{k6652_03f};
     rig.camera().inject({.kind = standin::fault_kind::garble, .garbled_reply = "HLN 0"});
     ASSERT_EQ(rig.set_block(raw_block(own_block, 64).put(36, 0x10, 0)).reported, 0x10U);
-    EXPECT_EQ(rig.set_exposure(0.1), failed(0));
+    EXPECT_EQ(rig.set_exposure(0.1), failed(invalid));
 }
 
 TEST(K6652_03F, OffersTheBoardsSoftwareTriggerYetRefusesIt) {
