@@ -86,7 +86,7 @@ std::optional<std::string> command_link::exchange(const std::string& line, std::
 }
 
 bool command_link::send_command(std::string_view name) {
-    return exchange(std::string{name}, name, anything).has_value();
+    return accept(exchange(std::string{name}, name, anything).has_value());
 }
 
 bool command_link::send_command_char(std::string_view name, int letter) {
@@ -101,7 +101,8 @@ bool command_link::send_command_int(std::string_view name, int number) {
 
 bool command_link::send_command_text(std::string_view name, std::string_view text, exchange_rules rules) {
     const std::string head = std::string{name} + ' ';
-    return exchange(head + std::string{text}, rules.echoes_blank ? head : name, anything, rules).has_value();
+    return accept(
+        exchange(head + std::string{text}, rules.echoes_blank ? head : name, anything, rules).has_value());
 }
 
 std::optional<std::string> command_link::query_value(std::string_view name, exchange_rules rules) {

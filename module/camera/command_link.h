@@ -4,6 +4,7 @@
 #include "module/core/thread_error_table.h"
 #include "module/port/commport.h"
 
+#include <atomic>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +37,8 @@ public:
     bool send_command_char(std::string_view name, int letter);
     bool send_command_int(std::string_view name, int number);
     bool send_command_text(std::string_view name, std::string_view text, exchange_rules rules = {});
+    // Goes up with every command that the camera accepts, but not with a query.
+    unsigned accepted_commands() const { return accepted_commands_; }
 
     // What follows the name and one separator, which must not be empty.
     std::optional<std::string> query_value(std::string_view name, exchange_rules rules = {});
@@ -54,7 +57,13 @@ private:
     std::optional<std::string> exchange(const std::string& line, std::string_view echo, reply_check is_valid,
                                         exchange_rules rules = {});
 
+    bool accept(bool accepted) {
+        accepted_commands_ += accepted ? 1 : 0;
+        return accepted;
+    }
+
     commport* port_ = nullptr;
+    std::atomic<unsigned> accepted_commands_ = 0; // another thread may send while a block is set
 };
 
 } // namespace svpcdig

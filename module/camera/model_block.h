@@ -70,7 +70,7 @@ using block_members = std::vector<std::variant<field, window_pair, custom_member
 
 struct model_block {
     block_members members;
-    bool unsettles = false;   // a set leaves the status unstable
+    bool unsettles = false;   // a set leaves the status unstable even if the camera took no command
     std::size_t min_size = 0; // otherwise the fields that fit a short block are handled
 };
 

@@ -233,8 +233,10 @@ bool serial_camera::set_parameter_block(block_view block) {
         return camera_base::set_parameter_block(block);
     if (block.size() < own->second.min_size)
         return false;
+    const unsigned accepted_before = link.accepted_commands();
     apply_model_block(*this, own->second, block);
-    if (own->second.unsettles)
+    // A setting that the camera took may change what a prepared capture would give.
+    if (own->second.unsettles || link.accepted_commands() != accepted_before)
         set_camera_state(SIVO_STATUS_UNSTABLE);
     return true;
 }

@@ -56,7 +56,14 @@ void expect_fields(rig& tested, std::uint32_t id, std::uint32_t size, const std:
         EXPECT_EQ(refusal, reported(0, refusal.sent));
         tested.heal();
 
+        // A prepared camera whose settings a block changed must be prepared again. (An earlier field can
+        // leave a readout that the board cannot prepare for the data type, and then it is unstable anyway.)
+        const bool is_prepared = sivo_precapture(tested.handle(), SIVO_CAPTURE_SNAP) != 0;
+        EXPECT_TRUE(is_prepared || tested.status() == SIVO_STATUS_UNSTABLE);
+        tested.sent();
+        tested.updates();
         EXPECT_EQ(tested.set_block(block), reported(field.bit, field.sent, field.updates));
+        EXPECT_EQ(tested.status(), SIVO_STATUS_UNSTABLE);
 
         raw_block asked(id, size, field.bit);
         EXPECT_EQ(tested.get_block(asked).reported, field.bit);

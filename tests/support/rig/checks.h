@@ -55,7 +55,8 @@ struct field_case {
 raw_block block_of(std::uint32_t id, std::uint32_t size, const std::vector<field_case>& cases);
 
 // Takes the fields one after the other, each alone in its block. Refused, it must stay unreported and raise
-// nothing. Accepted, it must be sent, reported and flagged, and a get must give it back.
+// nothing. Accepted, it must be sent, reported and flagged, leave a prepared camera unstable, and a get must
+// give it back.
 void expect_fields(rig& tested, std::uint32_t id, std::uint32_t size, const std::vector<field_case>& cases);
 
 } // namespace support
