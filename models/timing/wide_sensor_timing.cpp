@@ -2,6 +2,7 @@
 #include "models/timing/regime_timing.h"
 #include "models/timing/units.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -41,7 +42,7 @@ count_scale window_scale(const window_timing& t, const readout& mode) {
             return t.first + (t.fast_rows - bottom) * t.fast + (count + bottom - t.inside_origin) * t.line;
         return t.above + (height + t.above_lines) * t.line + (count - height - t.above_origin) * t.fast;
     };
-    return rounding_up(time_of, [=](double time) {
+    const count_scale by_steps = rounding_up(time_of, [=](double time) {
         if (time_of(2) > time)
             return 1.0;
         if (time_of(t.below_end + 1 - bottom) > time)
@@ -52,6 +53,14 @@ count_scale window_scale(const window_timing& t, const readout& mode) {
         return std::trunc((time - t.above - (height + t.above_lines) * t.line) / t.fast) + height +
                t.above_origin;
     });
+    // Where the count enters the window its time jumps, and the steps above count fast rows on over the jump,
+    // far into the window. A time within the jump takes the window's first count, the shortest exposure that
+    // reaches it.
+    const double first_inside = t.below_end + 1 - bottom;
+    return {time_of, [=](double time) {
+                const double count = by_steps.count_for(time);
+                return time < time_of(first_inside) ? std::min(count, first_inside) : count;
+            }};
 }
 
 double max_shutter_count(int binning) {

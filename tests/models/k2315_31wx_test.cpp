@@ -109,6 +109,34 @@ TEST(K2315_31Wx, SubArrayExposureCrossesFastAndSlowRows) {
     }
 }
 
+TEST(K2315_31Wx, SubArrayExposureJustShortOfTheWindowTakesItsFirstLine) {
+    // The last count below the window and the first inside it, at rows 0 + 1024 and binning 1:
+    // T(12) = 153.39 + 10 x 7.0529 us and T(13) = 138.75 + 11 x 7.0529 + 113.38 us.
+    const standin::camera_values full_height{{"SVO", "0"}, {"SVW", "1024"}};
+    const struct {
+        const char* model;
+        const char* binning;
+        standin::camera_values window; // the W07 keeps the full height of its preset
+        std::vector<exposure_case> cases;
+    } windows[] = {
+        {wx, "1", full_height, {{0.0003, "SHT 13", 329.7119e-6}, {0.00032, "", 329.7119e-6}}},
+        {wx, "1", {{"SVO", "256"}, {"SVW", "256"}}, {{0.0039, "SHT 525", 3940.7967e-6}}},
+        {wx, "2", full_height, {{0.00042, "SHT 14", 434.41e-6}}},
+        {wx, "4", full_height, {{0.0004, "SHT 7", 419.235e-6}}},
+        {wx, "8", full_height, {{0.00065, "SHT 8", 666.086e-6}}},
+        {w07, "1", {}, {{0.0003, "SHT 13", 329.7119e-6}}},
+        {"K6652-01", "1", full_height, {{0.0003, "SHT 13", 347.075e-6}}},
+        {"K6652-01", "2", full_height, {{0.00042, "SHT 13", 430.631e-6}}},
+    };
+    for (const auto& [model, binning, window, cases] : windows) {
+        SCOPED_TRACE(model);
+        auto values = window;
+        values.insert({{"NMD", "S"}, {"SMD", "A"}, {"SPX", binning}});
+        rig rig{model, {.values = values}};
+        expect_exposures(rig, cases);
+    }
+}
+
 TEST(K2315_31Wx, LightMode) {
     for (const auto* model : {wx, w07}) {
         SCOPED_TRACE(model);
