@@ -53,13 +53,16 @@ count_scale window_scale(const window_timing& t, const readout& mode) {
         return std::trunc((time - t.above - (height + t.above_lines) * t.line) / t.fast) + height +
                t.above_origin;
     });
-    // Where the count enters the window its time jumps, and the steps above count fast rows on over the jump,
-    // far into the window. A time within the jump takes the window's first count, the shortest exposure that
-    // reaches it.
+    // The time jumps where the count enters the window and again where it leaves it, and the steps above
+    // count on over a jump at the pace of the rows before it, far into the window at the first jump. A time
+    // within a jump takes the first count after it, the shortest exposure that reaches it.
     const double first_inside = t.below_end + 1 - bottom;
+    const double first_above = t.inside_end + 1 - top;
     return {time_of, [=](double time) {
                 const double count = by_steps.count_for(time);
-                return time < time_of(first_inside) ? std::min(count, first_inside) : count;
+                if (time < time_of(first_inside))
+                    return std::min(count, first_inside);
+                return time < time_of(first_above) ? std::min(count, first_above) : count;
             }};
 }
 

@@ -109,9 +109,10 @@ TEST(K2315_31Wx, SubArrayExposureCrossesFastAndSlowRows) {
     }
 }
 
-TEST(K2315_31Wx, SubArrayExposureJustShortOfTheWindowTakesItsFirstLine) {
-    // The last count below the window and the first inside it, at rows 0 + 1024 and binning 1:
-    // T(12) = 153.39 + 10 x 7.0529 us and T(13) = 138.75 + 11 x 7.0529 + 113.38 us.
+TEST(K2315_31Wx, SubArrayExposureWithinAJumpOfTimeTakesTheCountAfterIt) {
+    // Entering rows 0 + 1024 at binning 1, the time jumps from T(12) = 153.39 + 10 x 7.0529 us to
+    // T(13) = 138.75 + 11 x 7.0529 + 113.38 us. Leaving rows 0 + 8, it jumps from
+    // T(1037) = 138.75 + 1027 x 7.0529 + 9 x 113.38 us to T(1038) = 40.01 + 12 x 113.38 + 1027 x 7.0529 us.
     const standin::camera_values full_height{{"SVO", "0"}, {"SVW", "1024"}};
     const struct {
         const char* model;
@@ -124,9 +125,11 @@ TEST(K2315_31Wx, SubArrayExposureJustShortOfTheWindowTakesItsFirstLine) {
         {wx, "2", full_height, {{0.00042, "SHT 14", 434.41e-6}}},
         {wx, "4", full_height, {{0.0004, "SHT 7", 419.235e-6}}},
         {wx, "8", full_height, {{0.00065, "SHT 8", 666.086e-6}}},
+        {wx, "1", {{"SVO", "0"}, {"SVW", "8"}}, {{0.00864, "SHT 1038", 8643.8983e-6}}},
         {w07, "1", {}, {{0.0003, "SHT 13", 329.7119e-6}}},
         {"K6652-01", "1", full_height, {{0.0003, "SHT 13", 347.075e-6}}},
         {"K6652-01", "2", full_height, {{0.00042, "SHT 13", 430.631e-6}}},
+        {"K6652-01", "4", {{"SVO", "0"}, {"SVW", "8"}}, {{0.00865, "SHT 264", 8661.981e-6}}},
     };
     for (const auto& [model, binning, window, cases] : windows) {
         SCOPED_TRACE(model);
