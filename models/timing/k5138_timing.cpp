@@ -48,7 +48,7 @@ regime_timing table_timing(const sensor_tables& tables, const readout& mode) {
     const line_table lines{sensor->rows, divisor, mode.window};
     const double offset = sensor->exposure_offset;
     timing.shutter = {[=](double count) { return lines.time_of(count, offset); },
-                      [=](double time) { return lines.steps_exceeding(time - offset); }};
+                      [=](double time) { return lines.steps_exceeding(time - offset, time); }};
     const double frame_time = lines.total_time();
     timing.set_frames(frame_time,
                       mode.is_subarray() ? std::trunc(timing.exposure_max / frame_time) : 12 * mode.binning);

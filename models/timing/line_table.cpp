@@ -1,5 +1,7 @@
 #include "models/timing/line_table.h"
 
+#include "models/timing/units.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -51,28 +53,31 @@ double line_table::time_of(double steps, double start) const {
     return time;
 }
 
-// Counts the whole runs that `time` covers, and leaves the rest of it to `steps_within` the next.
+// Counts the whole runs that `time` covers, and leaves the rest of it to `steps_within` the next. What is
+// left of `time` carries the rounding error of `size`: a rest that small is no time, and a rest that close
+// to whole lines is those lines, so a time that ends where a line ends is counted as the camera counts it.
 template <class Finish>
-double line_table::count_steps(double time, Finish steps_within) const {
-    if (time <= 0)
+double line_table::count_steps(double time, double size, Finish steps_within) const {
+    size = std::max(std::abs(time), std::abs(size));
+    if (!is_above_zero(time, size))
         return 1;
     double steps = 0;
     for (const run& lines : runs_) {
-        if (lines.time() >= time)
-            return steps + steps_within(lines, time);
+        if (!is_above_zero(time - lines.time(), size))
+            return steps + steps_within(lines, time, size);
         time -= lines.time();
         steps += lines.steps();
     }
     return steps;
 }
 
-double line_table::steps_reaching(double time) const {
-    return count_steps(time, [](const run& lines, double rest) {
-        const double repeats = std::trunc(rest / lines.period);
+double line_table::steps_reaching(double time, double size) const {
+    return count_steps(time, size, [](const run& lines, double rest, double error_size) {
+        const double repeats = whole_part(rest / lines.period, error_size / lines.period);
         double steps = repeats * static_cast<double>(lines.line_times.size());
         rest -= repeats * lines.period;
         for (const double line_time : lines.line_times) {
-            if (rest > 0)
+            if (is_above_zero(rest, error_size))
                 ++steps;
             rest -= line_time;
         }
@@ -80,9 +85,10 @@ double line_table::steps_reaching(double time) const {
     });
 }
 
-double line_table::steps_exceeding(double time) const {
-    return count_steps(time,
-                       [](const run& lines, double rest) { return std::trunc(rest / lines.period) + 1; });
+double line_table::steps_exceeding(double time, double size) const {
+    return count_steps(time, size, [](const run& lines, double rest, double error_size) {
+        return whole_part(rest / lines.period, error_size / lines.period) + 1;
+    });
 }
 
 } // namespace svpcdig

@@ -35,8 +35,9 @@ public:
     // `start` plus the time of the last `steps` steps.
     double time_of(double steps, double start = 0) const;
     // The fewest steps that last `time` or longer, and the fewest that last longer. Both are at least 1.
-    double steps_reaching(double time) const;
-    double steps_exceeding(double time) const;
+    // `size` is the time that `time` is what is left of, when it is larger.
+    double steps_reaching(double time, double size = 0) const;
+    double steps_exceeding(double time, double size = 0) const;
 
 private:
     struct run {
@@ -49,7 +50,7 @@ private:
     };
 
     template <class Finish>
-    double count_steps(double time, Finish steps_within) const;
+    double count_steps(double time, double size, Finish steps_within) const;
 
     std::vector<run> runs_; // last first
     double total_steps_ = 0;

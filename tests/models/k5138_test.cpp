@@ -69,6 +69,26 @@ TEST(K5138, Exposure) {
                               {1, "FBL 47", 0.98065735}});
 }
 
+// A time that ends where a line ends opens the next line, however the doubles round the sum: each time is
+// the offset and 4, 10, 5, 29 or 12 lines, and the count is one more.
+TEST(K5138, TimeOnALineBoundaryCountsOneLineMore) {
+    const struct {
+        const char* model;
+        int binning;
+        std::vector<exposure_case> exposures;
+    } cases[] = {
+        {k5138, 1, {{308.925e-6, "NMD S; SHT 5", 381.625e-6}, {745.125e-6, "SHT 11", 817.825e-6}}},
+        {k5138, 2, {{396.025e-6, "NMD S; SHT 6", 471.125e-6}}},
+        {k5138_15, 1, {{2284.62e-6, "NMD S; SHT 30", 2362.57e-6}}},
+        {k5138_15, 2, {{1011.73e-6, "NMD S; SHT 13", 1094.18e-6}}},
+    };
+    for (const auto& [model, binning, exposures] : cases) {
+        rig rig{model};
+        rig.set_binning(binning);
+        expect_exposures(rig, exposures);
+    }
+}
+
 TEST(K5138_15, ExposureHasNoUpperLimit) {
     {
         rig rig{k5138_15};
