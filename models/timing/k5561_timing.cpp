@@ -84,28 +84,30 @@ double count_to_exposure(const line_table& lines, double count, double longest) 
     return count < longest || longest < per_frame ? time + offset : time;
 }
 
+// What is left of a time after whole frames carries the rounding error of the whole time, so the time that
+// a count reads back as gives that count again.
 double exposure_to_count(const line_table& lines, double time, double longest) {
     const double frame = lines.total_time();
-    if (time < frame)
-        return lines.steps_reaching(time - offset);
+    if (exceeds(frame, time))
+        return lines.steps_reaching(time - offset, time);
 
-    const double frames = std::trunc(time / frame);
+    const double frames = whole_part(time / frame);
     const double whole = lines.total_steps() * frames;
+    if (is_whole(time / frame))
+        return whole;
     const double rest = time - frames * frame;
     const double longest_rest = longest - frames * frame;
-    if (rest == 0)
-        return whole;
-    if (longest_rest >= frame)
-        return whole + (lines.time_of(1) < rest ? lines.steps_reaching(rest) : 1);
+    if (!exceeds(frame, longest_rest, longest))
+        return whole + (exceeds(rest, lines.time_of(1), time) ? lines.steps_reaching(rest, time) : 1);
 
     const line_table from_start = lines.reversed();
-    const double longest_steps = from_start.steps_reaching(longest_rest);
+    const double longest_steps = from_start.steps_reaching(longest_rest, longest);
     double count = whole + longest_steps;
-    if (longest_rest == rest)
+    if (is_same(longest_rest, rest, longest))
         return count;
-    if (from_start.time_of(longest_steps) - offset >= rest)
-        count -= from_start.steps_reaching(longest_rest - rest + offset);
-    return count_to_exposure(lines, count, longest_steps) < rest ? count + 1 : count;
+    if (!exceeds(rest, from_start.time_of(longest_steps) - offset, longest))
+        count -= from_start.steps_reaching(longest_rest - rest + offset, longest);
+    return exceeds(rest, count_to_exposure(lines, count, longest_steps), time) ? count + 1 : count;
 }
 
 } // namespace pre12
@@ -152,21 +154,22 @@ double count_to_exposure(const line_table& lines, double count, double longest) 
 
 double exposure_to_count(const line_table& lines, double time, double longest) {
     const double frame = lines.total_time();
-    if (time <= offset)
+    if (!exceeds(time, offset))
         return 1;
-    if (longest <= frame)
-        return time == frame ? lines.total_steps() : lines.steps_reaching(time - offset);
+    if (!exceeds(longest, frame))
+        return is_same(time, frame) ? lines.total_steps() : lines.steps_reaching(time - offset, time);
 
-    const double extra_lines = std::ceil((longest - frame) / line);
+    const double extra_lines = whole_ceiling((longest - frame) / line, longest / line);
     const double top = lines.total_steps() + extra_lines;
     double below_top = count_to_exposure(lines, top - 1, top);
-    if (longest < below_top)
+    if (exceeds(below_top, longest))
         below_top = count_to_exposure(lines, top - 1, top - 1);
-    if (time > below_top)
+    if (exceeds(time, below_top))
         return top;
-    if (time < count_to_exposure(lines, top, top) - frame)
-        return std::ceil((time - offset) / line);
-    return lines.steps_reaching(time - (extra_lines * line + offset)) + extra_lines;
+    const double longest_time = count_to_exposure(lines, top, top);
+    if (exceeds(longest_time - frame, time, longest_time))
+        return whole_ceiling((time - offset) / line, time / line);
+    return lines.steps_reaching(time - (extra_lines * line + offset), time) + extra_lines;
 }
 
 } // namespace fw12

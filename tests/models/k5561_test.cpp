@@ -231,6 +231,31 @@ TEST(K5561, LongExposuresAreSentAsTimes) {
     expect_exposure_range(rig, 127.875e-6, 25.5, 146.5e-6, 0.0471975);
 }
 
+// The plug-in sets the time read back at the next start, so that time must give its count again. Each
+// time is the exposure offset and the last lines of a readout one colour after the other: three lines of
+// 104.5 us, then the binned line and two of 104.5 us, over and over.
+TEST(K5561, TimeReadBackGivesItsCountAgain) {
+    const struct {
+        int binning;
+        std::vector<exposure_case> exposures;
+    } cases[] = {
+        {4,
+         {{455.375e-6, "NMD S; MST 4,4,4", 455.375e-6},
+          {559.875e-6, "MST 5,5,5", 559.875e-6},
+          {782.875e-6, "MST 7,7,7", 782.875e-6}}},
+        {8, {{692.375e-6, "NMD S; MST 6,6,6", 692.375e-6}, {838.875e-6, "MST 7,7,7", 838.875e-6}}},
+    };
+    for (const auto& [binning, exposures] : cases) {
+        rig rig{k5561};
+        rig.set_binning(binning);
+        for (const auto& exposure : exposures) {
+            expect_exposures(rig, {exposure});
+            const std::string sent = exposure.sent.substr(exposure.sent.find("MST"));
+            EXPECT_EQ(rig.set_exposure(rig.exposure()), done(sent)) << exposure.request;
+        }
+    }
+}
+
 TEST(K5561, FirmwareWithoutRangesAlwaysGetsTimes) {
     rig rig{"K5561-05"};
     expect_exposures(rig, {{0.01, "NMD S; NMD T; AET 0:0.010/A", 0.010055375},

@@ -47,6 +47,32 @@ TEST(K5561Timing, EveryTable) {
         EXPECT_FALSE(k5561_fw12.timing_table(mode));
 }
 
+// Both firmware walks are exact inverses: the time of a count, whole frames of it or not, gives the count.
+TEST(K5561Timing, TimeOfEveryCountGivesItBack) {
+    const k5561_readout modes[] = {normal,
+                                   {false, 'S', 2},
+                                   {false, 'S', 4},
+                                   {false, 'S', 8},
+                                   subarray,
+                                   {false, 'A', 2, {0, 8}},
+                                   {false, 'A', 4, {512, 256}},
+                                   {false, 'A', 8, {1016, 8}},
+                                   {true, 'S', 2},
+                                   three_step_rows,
+                                   {true, 'S', 8}};
+    for (const k5561_firmware& firmware : {k5561_fw_pre12, k5561_fw12}) {
+        for (const k5561_readout& mode : modes) {
+            const line_table lines = firmware.timing_table(mode).value();
+            int mismatches = 0;
+            for (double count = 1; count <= 2 * lines.total_steps(); ++count) {
+                const double time = firmware.count_to_exposure(lines, count, count);
+                mismatches += firmware.exposure_to_count(lines, time, time) != count;
+            }
+            EXPECT_EQ(mismatches, 0) << mode.scan_mode << mode.binning << " of " << lines.total_steps();
+        }
+    }
+}
+
 struct conversion {
     k5561_readout mode;
     double request, longest_request;
