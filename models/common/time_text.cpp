@@ -40,7 +40,7 @@ text full_text(const std::optional<clock_time>& time) {
 }
 
 text rounded_milliseconds_text(double seconds) {
-    return full_text(split(seconds * milliseconds_per_second + 0.5));
+    return full_text(split(nearest_whole(seconds * milliseconds_per_second)));
 }
 
 text cut_milliseconds_text(double seconds) {

@@ -130,9 +130,14 @@ TEST_P(K2315_36Family, ImpossibleExposuresAreNotSent) {
 TEST(K2315_36, ExposureIsRoundedToMillisecondsAndReadBack) {
     rig rig{plain};
     expect_exposure_range(rig, 0.02, 7200, 0.001, 0.02);
+    // A half millisecond goes up, also where the doubles make it a little less.
     expect_exposures(rig, {{0.0016, "AET 0:0.002; ?AET", 0.002},
                            {61.0004, "AET 1:1.000; ?AET", 61},
+                           {0.5005, "AET 0:0.501; ?AET", 0.501},
+                           {0.5015, "AET 0:0.502; ?AET", 0.502},
+                           {128.3045, "AET 2:8.305; ?AET", 128.305},
                            {7200, "AET 120:0.000; ?AET", 7200}});
+    EXPECT_EQ(rig.set_block(block().put(24, 0x4, 0.5005)), reported(0x4, "AET 0:0.501", 0x10));
     EXPECT_EQ(rig.set_feature(SIVO_FEATURE_EXPOSURE, 1.5), done("AET 0:1.500; ?AET", 0x10));
 
     // One attempt, in which silence and an echo without its blank both count as a failed read.
