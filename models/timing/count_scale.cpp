@@ -1,5 +1,7 @@
 #include "models/timing/count_scale.h"
 
+#include "models/timing/units.h"
+
 #include <cmath>
 #include <limits>
 
@@ -8,7 +10,7 @@ namespace svpcdig {
 count_scale rounding_up(const count_scale::conversion& time_of, const count_scale::conversion& estimate) {
     return {time_of, [=](double time) {
                 const double count = estimate(time);
-                return time > time_of(count) ? count + 1 : count;
+                return exceeds(time, time_of(count)) ? count + 1 : count;
             }};
 }
 
@@ -24,8 +26,8 @@ count_scale frame_scale(double frame_time, double max_count) {
         return {.count_for = [](double) { return std::numeric_limits<double>::quiet_NaN(); }};
     return {[=](double count) { return count * frame_time; },
             [=](double time) {
-                const double count = std::trunc(time / frame_time);
-                return count * frame_time < time && count < max_count ? count + 1 : count;
+                const double count = whole_part(time / frame_time);
+                return exceeds(time, count * frame_time) && count < max_count ? count + 1 : count;
             }};
 }
 

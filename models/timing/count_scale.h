@@ -16,7 +16,8 @@ struct count_scale {
     conversion count_for{}; // empty for a readout that the camera's tables do not cover
 };
 
-// A scale whose count is `estimate`, or one more if that falls short of the time asked for.
+// A scale whose count is `estimate`, or one more if that falls short of the time asked for by more than a
+// rounding error: the time of a count, however the caller wrote it, gives that count.
 count_scale rounding_up(const count_scale::conversion& time_of, const count_scale::conversion& estimate);
 
 // Count 1 lasts `first`, and every further count adds a `line`.

@@ -135,6 +135,32 @@ TEST(K2315_31, ExposureChoosesShutterOrFrameBlanking) {
     EXPECT_EQ(rig.snap({160, 128}), done());
 }
 
+// The time of a count, as the data sheet writes it, gives that count: 132.1 us is one line, 0.556 s five
+// frames of 0.1112 s, 2.1913 ms 19 lines of 113.4 us after 150.1 us, 0.93265 ms 13 of 77.35 us after 4.45 us.
+TEST(K2315_31, TimeOfACountGivesThatCount) {
+    const struct {
+        const char* model;
+        int trigger;
+        std::vector<exposure_case> exposures;
+    } cases[] = {
+        {"K2315-31",
+         1,
+         {{132.1e-6, "NMD S; SHT 1", 132.1e-6},
+          {0.556, "NMD F; FBL 5", 0.556},
+          {1.112, "FBL 10", 1.112},
+          {1.8904, "FBL 17", 1.8904}}},
+        {"K2315-31", 2, {{132.1e-6, "EST 1", 132.1e-6}}},
+        {"K6652-01", 1, {{2.1913e-3, "NMD S; SHT 19", 2.1913e-3}}},
+        {"K6652-71F", 1, {{0.93265e-3, "NMD S; SHT 13", 0.93265e-3}}},
+    };
+    for (const auto& [model, trigger, exposures] : cases) {
+        SCOPED_TRACE(model);
+        rig rig{model, {.values = {{"SHT", "5"}, {"EST", "5"}}}};
+        rig.set_trigger(trigger);
+        expect_exposures(rig, exposures);
+    }
+}
+
 // Beyond the longest frame-blanking exposure a time is not taken, however many frames it would need.
 TEST(K2315_31, ExposureBeyondTheRangeLeavesNoCode) {
     for (const auto* model : {"K2315-31", qt, "K2315-31-12WX", "K2315-31-12W07", "K6652-01", "K6652-71F"}) {
