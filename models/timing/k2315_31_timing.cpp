@@ -42,13 +42,14 @@ constexpr double qtm_second = 254.66_us;
 
 count_scale qtm_plain_lines(double max_count) {
     return {line_scale(qtm_lines).time_of, [=](double time) {
-                return std::clamp(std::trunc((time - qtm_lines.first) / qtm_lines.line + 1.5), 1.0,
+                return std::clamp(whole_part((time - qtm_lines.first) / qtm_lines.line + 1.5), 1.0,
                                   max_count);
             }};
 }
 
+// Halfway, or a rounding error beyond it, is nearer the shorter time.
 bool is_nearer(double time, double shorter, double longer) {
-    return time <= (shorter + longer) / 2;
+    return !exceeds(time, (shorter + longer) / 2);
 }
 
 count_scale qtm_binned_lines(double line_time, double max_count) {
@@ -59,7 +60,7 @@ count_scale qtm_binned_lines(double line_time, double max_count) {
                 for (const double count : {1, 2})
                     if (is_nearer(time, time_of(count), time_of(count + 1)))
                         return count;
-                return std::clamp(std::trunc((time - qtm_second) / line_time + 2.5), 3.0, max_count);
+                return std::clamp(whole_part((time - qtm_second) / line_time + 2.5), 3.0, max_count);
             }};
 }
 
@@ -129,7 +130,7 @@ regime_timing k2315_31qtm_timing(const readout& mode) {
         timing.shutter = sheet->shutter;
         timing.set_frames(sheet->frame_time, sheet->max_frame_count);
         timing.frames.count_for = [frame = sheet->frame_time, max = sheet->max_frame_count](double time) {
-            return std::clamp(std::trunc(time / frame + 0.5), 1.0, max);
+            return std::clamp(nearest_whole(time / frame), 1.0, max);
         };
     }
     return timing;

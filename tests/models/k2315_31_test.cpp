@@ -254,6 +254,7 @@ TEST(K2315_31Qtm, ExposureRoundsToTheNearestCount) {
           {0.05, "NMD S; SHT 446", 0.050041268},
           {0, "NMD S; SHT 1", 142.528e-6},
           {0.1184, "NMD S; SHT 1056", 0.118441788},
+          {1.319914e-3, "NMD S; SHT 12", 1.37598e-3}, // halfway from 11 to 12 goes up
           {0.5, "NMD F; FBL 4", 0.4736810942},
           {1e300, "NMD F; FBL 90", 10.6578246196}}},
         {"2",
@@ -262,6 +263,7 @@ TEST(K2315_31Qtm, ExposureRoundsToTheNearestCount) {
           {100, "NMD F; FBL 180", 10.5372227393}}},
         {"4",
          {{190e-6, "NMD S; SHT 1", 142.528e-6},
+          {198.594e-6, "NMD S; SHT 1", 142.528e-6}, // and halfway from 1 to 2 down
           {310e-6, "NMD S; SHT 2", 254.66e-6},
           {320e-6, "NMD S; SHT 3", 378.148e-6},
           {0.0323, "NMD S; SHT 262", 0.03236154},
@@ -280,7 +282,11 @@ TEST(K2315_31Qtm, ExposureRoundsToTheNearestCount) {
     rig rig{qtm};
     EXPECT_NEAR(rig.exposure(), 0.1184202736, 1e-9);
     rig.set_trigger(2);
-    expect_exposures(rig, {{0.01, "EST 89", 0.010010144}, {1e300, "EST 93600", 10.495585596}}, 0x10);
+    expect_exposures(rig,
+                     {{0.01, "EST 89", 0.010010144},
+                      {1.319914e-3, "EST 12", 1.37598e-3},
+                      {1e300, "EST 93600", 10.495585596}},
+                     0x10);
     rig.set_trigger(4);
     expect_exposures(rig, {{0.01, "", 0}}, 0x10);
 }
