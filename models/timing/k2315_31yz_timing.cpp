@@ -74,8 +74,8 @@ regime_timing k2315_31yz_timing(const readout& mode, double exposure_max) {
         return scan.rows.empty() ? 0 : lines.time_of(count, base_time);
     };
     timing.shutter.count_for = [=](double time) {
-        return time >= frame ? max_count + 1 + std::ceil((time - frame) / line)
-                             : lines.steps_exceeding(time - base_time);
+        return !exceeds(frame, time) ? max_count + 1 + whole_ceiling((time - frame) / line, time / line)
+                                     : lines.steps_exceeding(time - base_time, time);
     };
 
     timing.frames.time_of = [=](double count) {
@@ -85,7 +85,7 @@ regime_timing k2315_31yz_timing(const readout& mode, double exposure_max) {
 
     timing.external = {
         [](double count) { return count * line; },
-        [=](double time) { return std::max(std::ceil(std::min(time, exposure_max) / line), 1.0); }};
+        [=](double time) { return std::max(whole_ceiling(std::min(time, exposure_max) / line), 1.0); }};
     return timing;
 }
 

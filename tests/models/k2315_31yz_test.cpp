@@ -18,7 +18,10 @@ TEST(K2315_31Yz, OnlyBinnedReadoutsTakeATrigger) {
     EXPECT_EQ(rig.set_trigger(2), done("AMD E", 0x22));
 
     expect_exposure_range(rig, 221.4e-6, 20, 221.4e-6, 0.1579648);
-    expect_exposures(rig, {{0.01, "EMD T; AET 0.010000", 0.0101844}, {30, "AET 30.000000", 20.000169}});
+    // 1.5498 ms is seven lines of 221.4 us.
+    expect_exposures(rig, {{0.01, "EMD T; AET 0.010000", 0.0101844},
+                           {1.5498e-3, "AET 0.001550", 1.5498e-3},
+                           {30, "AET 30.000000", 20.000169}});
     EXPECT_EQ(rig.trigger(), 2);
     EXPECT_EQ(rig.snap({1000, 656}), done());
 
