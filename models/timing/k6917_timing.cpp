@@ -37,13 +37,15 @@ double time_of(exposure_table rows, double count) {
     return time;
 }
 
-// A time beyond the table gets its last count.
+// A time beyond the table gets its last count. What is left of the time after each row carries the rounding
+// error of the whole time, so the time of a count gives that count.
 double count_for(exposure_table rows, double time) {
+    const double asked = time;
     double counted = 0;
     for (const auto& [limit, seconds_per_count] : rows) {
         const double row_time = (limit - counted) * seconds_per_count;
-        if (time <= row_time)
-            return counted + std::ceil(time / seconds_per_count);
+        if (!exceeds(time, row_time, asked))
+            return counted + whole_ceiling(time / seconds_per_count, asked / seconds_per_count);
         time -= row_time;
         counted = limit;
     }

@@ -172,8 +172,6 @@ TEST(K6917, ExposureIsSentAsATimeOnTheGridOfTheBinning) {
         {"4", "AET 0.016028", "AET 0.500018", 0.00502425, 1.000028},
         {"8", "AET 0.016024", "AET 0.500014", 0.005041375, 1.000023625},
     };
-    // A time on the grid may be counted as the next one when it is read back.
-    constexpr double one_count = 45e-6;
     for (const auto& [binning, short_time, long_time, min, max] : rows) {
         SCOPED_TRACE(binning);
         rig rig{"K6917-01", {.values = {{"AMD", "E"}, {"SMD", "S"}, {"SPX", binning}}}};
@@ -184,13 +182,26 @@ TEST(K6917, ExposureIsSentAsATimeOnTheGridOfTheBinning) {
         EXPECT_EQ(rig.set_exposure(0.016), done(short_time));
         EXPECT_EQ(rig.set_exposure(0.5), done(long_time));
         EXPECT_TRUE(rig.set_exposure(-1).ok);
-        EXPECT_NEAR(rig.exposure(), min + one_count, one_count + 1e-9);
+        EXPECT_NEAR(rig.exposure(), min, 1e-9);
         EXPECT_TRUE(rig.set_exposure(1e300).ok);
         EXPECT_NEAR(rig.exposure(), max, 1e-9);
 
         rig.refuse("AET");
         EXPECT_EQ(rig.set_exposure(0.5), failed(refused, long_time));
         EXPECT_NEAR(rig.exposure(), max, 1e-9);
+    }
+}
+
+// The time of a count gives that count: 1012 counts of 30 us, two of 2.125 us and 31 of 30 us at binning 1;
+// five of 30 us and 500 of 32.125 us at binning 2.
+TEST(K6917, TimeOfACountGivesThatCount) {
+    const std::pair<const char*, exposure_case> cases[] = {
+        {"1", {0.03129425, "AET 0.031294", 0.03129425}},
+        {"2", {0.0162125, "AET 0.016213", 0.0162125}},
+    };
+    for (const auto& [binning, exposure] : cases) {
+        rig rig{"K6917-01", {.values = {{"AMD", "E"}, {"SMD", "S"}, {"SPX", binning}}}};
+        expect_exposures(rig, {exposure});
     }
 }
 
