@@ -4,6 +4,7 @@
 #include "models/common/features.h"
 #include "models/common/model_camera.h"
 #include "models/families.h"
+#include "models/timing/units.h"
 #include "module/core/depth_code.h"
 
 #include <sivo/models/k7140.h>
@@ -93,7 +94,7 @@ public:
         if (std::isnan(seconds))
             return invalid_parameter();
         const auto count = [](double exact, double least, double most) {
-            return static_cast<int>(std::clamp(std::ceil(exact), least, most));
+            return static_cast<int>(std::clamp(whole_ceiling(exact), least, most));
         };
         if (is_in_tdi())
             return as_write_failure(commands.set(
@@ -196,7 +197,7 @@ public:
         if (gettriggermode() != SIVO_TRIGGER_TDI_INTERNAL)
             return true; // the line trigger sets the time
         const double length =
-            std::clamp<double>(seconds / tdi_lines * clock_rate, least_length, greatest_length);
+            std::clamp<double>(whole_part(seconds / tdi_lines * clock_rate), least_length, greatest_length);
         return commands.set(cmd::HLN, static_cast<int>(length));
     }
 

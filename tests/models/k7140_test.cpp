@@ -162,6 +162,25 @@ TEST(K6652_03F, Exposure) {
     EXPECT_EQ(rig.set_exposure(0.01), failed(refused, "HLN 1500 (3x)"));
 }
 
+// The time of a line length, and the time read back for it, give that length again: n periods of 36 MHz for
+// each of the 512 lines.
+TEST(LineLength, TimeOfALengthGivesThatLength) {
+    const std::tuple<const char*, int, std::vector<int>> cases[] = {
+        {k7140, 128, {784, 813, 1407}},
+        {k6652_03f, 256, {1524, 1553, 2109}},
+    };
+    for (const auto& [model, trigger, lengths] : cases) {
+        rig rig{model};
+        rig.set_trigger(trigger);
+        for (const int length : lengths) {
+            const std::string sent = "HLN " + std::to_string(length);
+            SCOPED_TRACE(sent);
+            EXPECT_EQ(rig.set_exposure(length * 512 / 36e6), done(sent));
+            EXPECT_EQ(rig.set_exposure(rig.exposure()), done(sent));
+        }
+    }
+}
+
 TEST(K6652_03F, ALineOfNoLengthFitsNoExposure) {
     rig rig{k6652_03f};
     rig.camera().inject({.kind = standin::fault_kind::garble, .garbled_reply = "HLN 0"});
