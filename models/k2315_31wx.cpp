@@ -137,11 +137,14 @@ private:
         };
         int offset = commands[cmd::USO];
         int width = commands[cmd::USW];
+        // A time read back from the window gives its counts again, whatever the doubles make of it.
         if (const auto time = asked_time(SIVO_TIMING_WINDOW_OFFSET, offsetof(layout, window_offset)))
-            offset = static_cast<int>(std::clamp((*time - least_offset) / tick, 0.0, max_ticks - 1.0));
+            offset = static_cast<int>(
+                std::clamp(whole_part((*time - least_offset) / tick, *time / tick), 0.0, max_ticks - 1.0));
         if (const auto time = asked_time(SIVO_TIMING_WINDOW_WIDTH, offsetof(layout, window_width))) {
-            const double ticks = std::max(std::trunc(*time / tick), 1.0);
-            width = static_cast<int>(std::min<double>(ticks * tick < *time ? ticks + 1 : ticks, max_ticks));
+            const double ticks = std::max(whole_part(*time / tick), 1.0);
+            width = static_cast<int>(
+                std::min<double>(exceeds(*time, ticks * tick) ? ticks + 1 : ticks, max_ticks));
         }
         send_timing_window(block, offset, width);
     }

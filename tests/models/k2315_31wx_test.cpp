@@ -226,6 +226,25 @@ TEST(K2315_31W07, TimingWindowKeepsItsCountsWithinTheLine) {
     EXPECT_NEAR(asked.real_at(40), tick, 1e-15);
 }
 
+// The times of whole counts, and those that a get gives back, keep their counts.
+TEST(K2315_31W07, TimingWindowTimesOfWholeCountsKeepThem) {
+    rig rig{w07};
+    for (const auto& [offset, width] : {std::pair{2, 5}, {9, 10}, {100, 13}}) {
+        SCOPED_TRACE(offset);
+        raw_block window(timing_block, 48);
+        window.put(32, 0x4, 15.8e-6 + offset * tick).put(40, 0x8, width * tick);
+        EXPECT_EQ(rig.set_block(window).reported, 0xCU);
+        EXPECT_EQ((std::array{rig.camera().value("USO"), rig.camera().value("USW")}),
+                  (std::array{std::to_string(offset), std::to_string(width)}));
+
+        raw_block asked(timing_block, 48, 0xC);
+        rig.get_block(asked);
+        raw_block again(timing_block, 48);
+        again.put(32, 0x4, asked.real_at(32)).put(40, 0x8, asked.real_at(40));
+        EXPECT_EQ(rig.set_block(again), reported(0)); // nothing to change
+    }
+}
+
 TEST(K2315_31W07, TimingWindowExistsForTheEdgeTriggerOnly) {
     rig rig{w07};
     auto which_mode = raw_block(timing_inquiry, 96, 0x7E1).put(16, 0x2, 0);
