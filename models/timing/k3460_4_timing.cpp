@@ -55,19 +55,20 @@ std::optional<k3460_4_exposure> k3460_4_exposure_for(double time, const k3460_4_
     if (!is_plausible(mode))
         return std::nullopt;
     const double frame = k3460_4_frame_time(mode);
-    const auto begun_frames = to_int(std::trunc(time / frame) + 1);
+    const auto begun_frames = to_int(whole_part(time / frame) + 1);
     if (!begun_frames)
         return std::nullopt;
 
+    // What the frames leave of the time carries the rounding error of the whole time.
     const int whole_frames = *begun_frames - 1;
     double covered = whole_frames * frame;
-    if (time - covered < lead_out)
+    if (exceeds(lead_out, time - covered, time))
         return k3460_4_exposure{std::max(whole_frames, 1), 0};
 
     int rows = 1;
     for (; rows < mode.rows; ++rows) {
         covered += k3460_4_row_time(mode.rows - rows - 1, mode);
-        if (covered >= time)
+        if (!exceeds(time, covered))
             break;
     }
     return k3460_4_exposure{*begun_frames, rows};

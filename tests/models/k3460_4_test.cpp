@@ -16,12 +16,13 @@ raw_block window_block(const std::array<int, 5>& window) {
 
 TEST(K3460_4, ExposureIsWholeFramesAndTheLastRowsOfOneMore) {
     rig rig{k3460_4};
-    // Two frames and 70 us are still two frames; 80 us more are not.
+    // Two frames and 70 us are still two frames; 80 us more are not; seven whole frames are seven.
     expect_exposures(rig,
                      {{0, "AET 1; SHT 0", 0.0358107},
                       {0.0716914, "AET 2; SHT 0", 0.0716214},
                       {0.0717014, "AET 3; SHT 2", 0.0717724},
-                      {0.1, "AET 3; SHT 383", 0.1000045}},
+                      {0.1, "AET 3; SHT 383", 0.1000045},
+                      {0.2506749, "AET 7; SHT 0", 0.2506749}},
                      0x10);
     rig.set_binning(2);
     rig.set_trigger(2);
