@@ -51,6 +51,8 @@ TEST(K6204_7, FrameTimeGoesBySpeedBinningAndWindowHeight) {
 TEST(K6204_7, ExposureRoundsUpToFramesAsFarAsTheLargestCount) {
     rig rig{k6204_7};
     expect_exposures(rig, {{0.1, "AET 4", 0.12766668}, {0, "AET 0", 0}});
+    rig.set_binning(8);
+    expect_exposures(rig, {{0.029295, "AET 5", 0.029295}}); // five frames of 5.859 ms
 
     rig.set_binning(2);
     rig.set_block(raw_block(own_block, 80).put(32, 0x10, 'S'));
