@@ -21,14 +21,17 @@ constexpr double milliseconds_per_second = 1e3;
 constexpr double microseconds_per_second = 1e6;
 constexpr double nanoseconds_per_second = 1e9;
 
-// What a few steps of double arithmetic may be off by, as a share of the numbers they worked on.
-constexpr double rounding_error = 8 * std::numeric_limits<double>::epsilon();
+// What a few steps of double arithmetic may be off by, for numbers of `size`. An infinite request is
+// nothing like a whole number, and leaves no rounding error to forgive.
+inline double rounding_error(double size) {
+    return std::isfinite(size) ? 8 * std::numeric_limits<double>::epsilon() * std::abs(size) : 0;
+}
 
 // 1.001 x 1000 is 1000.9999999999999 in doubles, yet whoever asked for 1.001 s meant 1001 ms. A value
 // that is what is left of a larger one, as the lines of a time beyond the whole runs before them, carries
 // the rounding error of that larger `size`.
 inline bool is_whole(double units, double size) {
-    return std::abs(units - std::round(units)) <= rounding_error * std::abs(size);
+    return std::abs(units - std::round(units)) <= rounding_error(size);
 }
 inline bool is_whole(double units) {
     return is_whole(units, units);
@@ -59,7 +62,7 @@ inline double nearest_whole(double units) {
 // Whether `value` is above 0 by more than the rounding error of numbers of `size`: what is left of a time
 // after taking off exactly as much as it holds is no time.
 inline bool is_above_zero(double value, double size) {
-    return value > rounding_error * std::abs(size);
+    return value > rounding_error(size);
 }
 
 // Whether `value` is greater than `bound` by more than their rounding error, or that of a larger `size`

@@ -1,6 +1,8 @@
 // The K5138 and the K5138-15, which read a band of rows.
 #include "tests/support/rig/checks.h"
 
+#include <cmath>
+
 namespace support {
 namespace {
 
@@ -94,7 +96,8 @@ TEST(K5138_15, ExposureHasNoUpperLimit) {
         rig rig{k5138_15};
         expect_exposure_range(rig, 102.02e-6, 1, 77.95e-6, 0.0823152);
         expect_exposures(rig, {{0.01, "NMD S; SHT 128", 0.01000167}, {5, "NMD F; FBL 60", 4.938912}});
-        EXPECT_EQ(rig.set_exposure(1e300), failed(invalid));
+        for (const double endless : {1e300, HUGE_VAL})
+            EXPECT_EQ(rig.set_exposure(endless), failed(invalid)) << endless;
         rig.set_binning(2);
         expect_exposure_range(rig, 104.78e-6, 1, 82.45e-6, 0.0441932);
         expect_exposures(rig, {{0.5, "FBL 12", 0.5303184}, {0.01, "NMD S; SHT 122", 0.01008123}});

@@ -222,7 +222,7 @@ TEST(K5561, LongExposuresAreSentAsTimes) {
                            {1.0448, "MST 9999,9999,9999", 1.0448955},
                            {1.0449, "NMD T; AET 0:1.044900/A", 1.045},
                            {2, "NMD S; NMD T; AET 0:2.000/A", 2.0000255}});
-    for (const double seconds : {-1.0, std::nan(""), 32768 * 60.0})
+    for (const double seconds : {-1.0, std::nan(""), 32768 * 60.0, HUGE_VAL})
         EXPECT_EQ(rig.set_exposure(seconds), failed(invalid)) << seconds;
 
     rig.set_binning(4);
