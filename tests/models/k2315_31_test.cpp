@@ -136,7 +136,8 @@ TEST(K2315_31, ExposureChoosesShutterOrFrameBlanking) {
 }
 
 // The time of a count, as the data sheet writes it, gives that count: 132.1 us is one line, 0.556 s five
-// frames of 0.1112 s, 2.1913 ms 19 lines of 113.4 us after 150.1 us, 0.93265 ms 13 of 77.35 us after 4.45 us.
+// frames of 0.1112 s, 2.1913 ms the first line of 150.1 us and 18 more of 113.4 us, and 0.93265 ms the first
+// of 4.45 us and 12 more of 77.35 us.
 TEST(K2315_31, TimeOfACountGivesThatCount) {
     const struct {
         const char* model;
