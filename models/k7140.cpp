@@ -4,8 +4,8 @@
 #include "models/common/features.h"
 #include "models/common/model_camera.h"
 #include "models/families.h"
-#include "models/timing/units.h"
 #include "module/core/depth_code.h"
+#include "module/core/numbers.h"
 
 #include <sivo/models/k7140.h>
 

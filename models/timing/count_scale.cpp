@@ -1,6 +1,6 @@
 #include "models/timing/count_scale.h"
 
-#include "models/timing/units.h"
+#include "module/core/numbers.h"
 
 #include <cmath>
 #include <limits>

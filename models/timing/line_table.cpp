@@ -1,6 +1,6 @@
 #include "models/timing/line_table.h"
 
-#include "models/timing/units.h"
+#include "module/core/numbers.h"
 
 #include <algorithm>
 #include <cmath>
