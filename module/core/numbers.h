@@ -48,6 +48,14 @@ inline double whole_ceiling(double units) {
     return whole_ceiling(units, units);
 }
 
+// Rounds a real fraction down, but not a rounding error.
+inline double whole_floor(double units, double size) {
+    return is_whole(units, size) ? std::round(units) : std::floor(units);
+}
+inline double whole_floor(double units) {
+    return whole_floor(units, units);
+}
+
 // Rounds to the nearest whole number, halves up: 500.5 ms is 501 ms even when the doubles make it
 // 500.49999999999994.
 inline double nearest_whole(double units) {

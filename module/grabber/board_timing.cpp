@@ -1,5 +1,7 @@
 #include "module/grabber/board_timing.h"
 
+#include "module/core/numbers.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -29,13 +31,14 @@ std::optional<timer_counts> count_times(const timing_params& timing, bool group_
     for (std::uint32_t index = 0; index < time_bases.size(); ++index) {
         const double base = time_bases[index];
         const double offset = timing_offsets[group_one][timing.exposure_mode][index];
-        const auto counts_of = [&](double time) { return std::trunc((time - offset + base / 2) / base); };
+        // Rounded to the nearest count, halves up, also where the doubles put a half a little short.
+        const auto counts_of = [&](double time) { return whole_part((time - offset + base / 2) / base); };
 
         double count = counts_of(timing.time);
         double midpoint = 0;
         if (has_midpoint) {
-            midpoint =
-                midpoint_unit * std::floor((timing.midpoint_time / base + midpoint_unit / 2) / midpoint_unit);
+            midpoint = midpoint_unit *
+                       whole_floor((timing.midpoint_time / base + midpoint_unit / 2) / midpoint_unit);
             if (timing.split_exposure) {
                 count = std::max(0.0, count) + midpoint;
             } else {

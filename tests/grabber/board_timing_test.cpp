@@ -48,7 +48,8 @@ TEST_F(BoardTiming, TimesAreCountedInTheFinestBaseAndReadBack) {
         // Mode 0 leaves the midpoint register as the start of the board wrote it.
         {block_of(0, 0, 1, 1000, 0), 0, 14309, 895, 999.99746, 0},
         {block_of(1, 0, 1, 1000, 0), 0, 14309, 895, 999.99686, 0},
-        {block_of(0, 0, 1, 0, 0), 1, 0, 895, 0, 0}, // shorter than the finest base's offset
+        {block_of(0, 0, 1, 0, 0), 1, 0, 895, 0, 0},             // shorter than the finest base's offset
+        {block_of(0, 0, 1, 1.11086, 0), 0, 7, 895, 1.14578, 0}, // halfway from 6 to 7 counts goes up
         {block_of(0, 0, 1, 18'743'000, 0), 7, 65535, 895, 18'743'010, 0},
         {block_of(0, 1, 1, 1000, 0), 0, 14309, 0, 999.99416, 0},
         {block_of(1, 1, 1, 1000, 0), 0, 14309, 0, 999.99526, 0},
@@ -57,6 +58,7 @@ TEST_F(BoardTiming, TimesAreCountedInTheFinestBaseAndReadBack) {
         {block_of(0, 2, 1, 4000, 1000), 1, 28632 + 7152, 447, 4000.02126, 998.99136},
         {block_of(1, 2, 0, 4000, 1000), 1, 35791, 447, 4000.99662, 998.99136},
         {block_of(0, 2, 0, 0, 1000), 0, 14309, 894, 1.0005, 998.99136}, // the midpoint is cut to the count
+        {block_of(0, 2, 1, 100, 17.32032), 0, 1423 + 256, 16, 100.03362, 17.87904}, // 248 counts go up to 256
     };
     start();
     for (const auto& each : cases) {
