@@ -32,9 +32,14 @@ inline bool is_whole(double units) {
     return is_whole(units, units);
 }
 
+// A whole number within rounding error of `units` is that number; otherwise `cut` of it stands.
+inline double whole_or(double units, double size, double cut) {
+    return is_whole(units, size) ? std::round(units) : cut;
+}
+
 // Cuts off a real fraction, but not a rounding error.
 inline double whole_part(double units, double size) {
-    return is_whole(units, size) ? std::round(units) : std::trunc(units);
+    return whole_or(units, size, std::trunc(units));
 }
 inline double whole_part(double units) {
     return whole_part(units, units);
@@ -42,18 +47,15 @@ inline double whole_part(double units) {
 
 // Rounds a real fraction up, but not a rounding error.
 inline double whole_ceiling(double units, double size) {
-    return is_whole(units, size) ? std::round(units) : std::ceil(units);
+    return whole_or(units, size, std::ceil(units));
 }
 inline double whole_ceiling(double units) {
     return whole_ceiling(units, units);
 }
 
 // Rounds a real fraction down, but not a rounding error.
-inline double whole_floor(double units, double size) {
-    return is_whole(units, size) ? std::round(units) : std::floor(units);
-}
 inline double whole_floor(double units) {
-    return whole_floor(units, units);
+    return whole_or(units, units, std::floor(units));
 }
 
 // Rounds to the nearest whole number, halves up: 500.5 ms is 501 ms even when the doubles make it
