@@ -42,15 +42,20 @@ count_scale window_scale(const window_timing& t, const readout& mode) {
             return t.first + (t.fast_rows - bottom) * t.fast + (count + bottom - t.inside_origin) * t.line;
         return t.above + (height + t.above_lines) * t.line + (count - height - t.above_origin) * t.fast;
     };
+    // The rows that a time covers carry the rounding error of the whole time. A count one too high is not
+    // corrected afterwards, as one too low is.
+    const auto rows_in = [](double rest, double time, double row) {
+        return whole_part(rest / row, time / row);
+    };
     const count_scale by_steps = rounding_up(time_of, [=](double time) {
         if (time_of(2) > time)
             return 1.0;
         if (time_of(t.below_end + 1 - bottom) > time)
-            return std::trunc((time - t.second) / t.fast) + 2;
+            return rows_in(time - t.second, time, t.fast) + 2;
         if (time_of(t.inside_end + 1 - top) > time)
-            return std::trunc((time - t.first - (t.fast_rows - bottom) * t.fast) / t.line) + t.inside_origin -
+            return rows_in(time - t.first - (t.fast_rows - bottom) * t.fast, time, t.line) + t.inside_origin -
                    bottom;
-        return std::trunc((time - t.above - (height + t.above_lines) * t.line) / t.fast) + height +
+        return rows_in(time - t.above - (height + t.above_lines) * t.line, time, t.fast) + height +
                t.above_origin;
     });
     // The time jumps where the count enters the window and again where it leaves it, and the steps above

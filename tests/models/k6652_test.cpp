@@ -88,6 +88,13 @@ TEST(K6652, SubArrayExposure) {
     }
 }
 
+TEST(K6652, SubArrayTimeOfACountAtTheWindowGivesThatCount) {
+    // Rows 0 to 7 at binning 4: T(261) = 180.53 + 261 x 30.382 - 128.58 us, which the rows inside the window
+    // reach as -1 line times, and T(262) = 180.53 + 261 x 30.382 us.
+    rig rig{k6652, {.values = {{"NMD", "S"}, {"SMD", "A"}, {"SPX", "4"}, {"SVO", "0"}, {"SVW", "8"}}}};
+    expect_exposures(rig, {{0.007981652, "SHT 261", 0.007981652}, {0.008110232, "SHT 262", 0.008110232}});
+}
+
 TEST(K6652, Block) {
     auto all =
         raw_block(k6652_block, 36).put(16, 0x1, 64).put(20, 0x2, 512).put(24, 0x4, 8).put(28, 0x8, 256);
