@@ -79,7 +79,7 @@ regime_timing k2315_31yz_timing(const readout& mode, double exposure_max) {
     };
 
     timing.frames.time_of = [=](double count) {
-        return frame + std::ceil((count - 1) * frame / line) * line;
+        return frame + whole_ceiling((count - 1) * frame / line) * line;
     };
     timing.max_frame_count = frame > 0 ? std::trunc(exposure_max / frame) : HUGE_VAL;
 

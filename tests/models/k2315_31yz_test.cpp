@@ -84,6 +84,9 @@ TEST(K2315_31Yz, ExposureThatTheCameraWokeUpWith) {
     EXPECT_NEAR(exposure({{"AET", "0:0.5881"}}), 0.58826, 1e-9);
     EXPECT_NEAR(exposure({{"NMD", "F"}, {"FBL", "3"}, {"SMD", "S"}, {"SPX", "4"}}), 0.4739026, 1e-9);
     EXPECT_NEAR(exposure({{"AMD", "E"}, {"EST", "10"}}), 0.002214, 1e-9);
+    // 1328 x 103.7 us + 21.33032 ms, and then 45 frames make exactly 32326 lines of 221.4 us.
+    EXPECT_NEAR(exposure({{"NMD", "F"}, {"SMD", "A"}, {"SPX", "2"}, {"SVW", "1328"}, {"FBL", "46"}}),
+                7.31602032, 1e-9);
 
     // Counts beyond the readout's limits are lowered, and reach the camera with the next capture.
     EXPECT_EQ(rig(yz, {.values = {{"SMD", "O"}, {"NMD", "S"}, {"SHT", "2000"}}}).snap({664, 442}),
