@@ -86,7 +86,7 @@ std::optional<exposure_values> subarray_values(const k2315_36yz_readout& mode) {
     const double window_time = height * line_time / mode.binning;
     const double window_excess = height * (line_time / mode.binning - per_dumped_row); // over dumping it
     const double dumps_end = window_excess + sheet->dumps_end;
-    const double timer_base = timer_step * std::trunc((window_excess + sheet->timer_base) / timer_step);
+    const double timer_base = timer_step * whole_part((window_excess + sheet->timer_base) / timer_step);
 
     exposure_values values{
         .minimum = 0, .ladders = {}, .timer = {timer_base, timer_step, 0}, .tolerance = tolerant};

@@ -95,6 +95,12 @@ TEST(K2315_36Yz, ExposureIsSentInMicrosecondsAndFollowsTheReadout) {
     EXPECT_NEAR(rig.exposure(), 0.0034985, 1e-9); // 236.5 us and 233 dumps of 14 us
 }
 
+TEST(K2315_36Yz, SubArrayTimerStartsOnWholeTensOfMicroseconds) {
+    // 210 rows: 210 x (110.7 - 7) us + 19.643 ms is exactly 41.42 ms, where the timer's values begin.
+    rig rig{yz, {.values = {{"SMD", "A"}, {"SPX", "2"}, {"SSP", "H"}, {"SVO", "0"}, {"SVW", "210"}}}};
+    expect_exposures(rig, {{0.04135, "AET 0:0.041350", 0.04142}, {0.04143, "AET 0:0.041430", 0.04143}});
+}
+
 TEST(K2315_36Yz, CaptureRestartsTheExposureThatTheCallerWasTold) {
     rig rig{yz, {.values = {{"SMD", "S"}, {"SPX", "4"}}}};
     rig.set_exposure(0.0004);
