@@ -42,17 +42,17 @@ count_scale window_scale(const window_timing& t, const readout& mode) {
             return t.first + (t.fast_rows - bottom) * t.fast + (count + bottom - t.inside_origin) * t.line;
         return t.above + (height + t.above_lines) * t.line + (count - height - t.above_origin) * t.fast;
     };
-    // The rows that a time covers carry the rounding error of the whole time. A count one too high is not
-    // corrected afterwards, as one too low is.
+    // The rows that a time covers, and the region it ends in, carry the rounding error of the whole time. A
+    // count one too high is not corrected afterwards, as one too low is.
     const auto rows_in = [](double rest, double time, double row) {
         return whole_part(rest / row, time / row);
     };
     const count_scale by_steps = rounding_up(time_of, [=](double time) {
-        if (time_of(2) > time)
+        if (exceeds(time_of(2), time))
             return 1.0;
-        if (time_of(t.below_end + 1 - bottom) > time)
+        if (exceeds(time_of(t.below_end + 1 - bottom), time))
             return rows_in(time - t.second, time, t.fast) + 2;
-        if (time_of(t.inside_end + 1 - top) > time)
+        if (exceeds(time_of(t.inside_end + 1 - top), time))
             return rows_in(time - t.first - (t.fast_rows - bottom) * t.fast, time, t.line) + t.inside_origin -
                    bottom;
         return rows_in(time - t.above - (height + t.above_lines) * t.line, time, t.fast) + height +
@@ -65,9 +65,9 @@ count_scale window_scale(const window_timing& t, const readout& mode) {
     const double first_above = t.inside_end + 1 - top;
     return {time_of, [=](double time) {
                 const double count = by_steps.count_for(time);
-                if (time < time_of(first_inside))
+                if (exceeds(time_of(first_inside), time))
                     return std::min(count, first_inside);
-                return time < time_of(first_above) ? std::min(count, first_above) : count;
+                return exceeds(time_of(first_above), time) ? std::min(count, first_above) : count;
             }};
 }
 

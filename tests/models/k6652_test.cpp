@@ -93,6 +93,11 @@ TEST(K6652, SubArrayTimeOfACountAtTheWindowGivesThatCount) {
     // reach as -1 line times, and T(262) = 180.53 + 261 x 30.382 us.
     rig rig{k6652, {.values = {{"NMD", "S"}, {"SMD", "A"}, {"SPX", "4"}, {"SVO", "0"}, {"SVW", "8"}}}};
     expect_exposures(rig, {{0.007981652, "SHT 261", 0.007981652}, {0.008110232, "SHT 262", 0.008110232}});
+
+    // Rows 0 to 15: T(259) = 180.53 + 259 x 30.382 - 128.58 us lies below T(258) = 169.2 + 256 x 30.382 us,
+    // yet it is the time of the first count in the window.
+    rig.set_subarray(0, 0, 336, 4);
+    expect_exposures(rig, {{0.007920888, "SHT 259", 0.007920888}});
 }
 
 TEST(K6652, Block) {
