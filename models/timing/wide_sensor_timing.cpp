@@ -47,28 +47,23 @@ count_scale window_scale(const window_timing& t, const readout& mode) {
     const auto rows_in = [](double rest, double time, double row) {
         return whole_part(rest / row, time / row);
     };
-    const count_scale by_steps = rounding_up(time_of, [=](double time) {
+    // The time jumps where the count enters the window and again where it leaves it, and counting on over a
+    // jump at the pace of the rows before it would go far into the window at the first jump. A time within a
+    // jump takes the first count after it, the shortest exposure that reaches it.
+    const double first_inside = t.below_end + 1 - bottom;
+    const double first_above = t.inside_end + 1 - top;
+    return rounding_up(time_of, [=](double time) {
         if (exceeds(time_of(2), time))
             return 1.0;
-        if (exceeds(time_of(t.below_end + 1 - bottom), time))
-            return rows_in(time - t.second, time, t.fast) + 2;
-        if (exceeds(time_of(t.inside_end + 1 - top), time))
-            return rows_in(time - t.first - (t.fast_rows - bottom) * t.fast, time, t.line) + t.inside_origin -
-                   bottom;
+        if (exceeds(time_of(first_inside), time))
+            return std::min(rows_in(time - t.second, time, t.fast) + 2, first_inside);
+        if (exceeds(time_of(first_above), time))
+            return std::min(rows_in(time - t.first - (t.fast_rows - bottom) * t.fast, time, t.line) +
+                                t.inside_origin - bottom,
+                            first_above);
         return rows_in(time - t.above - (height + t.above_lines) * t.line, time, t.fast) + height +
                t.above_origin;
     });
-    // The time jumps where the count enters the window and again where it leaves it, and the steps above
-    // count on over a jump at the pace of the rows before it, far into the window at the first jump. A time
-    // within a jump takes the first count after it, the shortest exposure that reaches it.
-    const double first_inside = t.below_end + 1 - bottom;
-    const double first_above = t.inside_end + 1 - top;
-    return {time_of, [=](double time) {
-                const double count = by_steps.count_for(time);
-                if (exceeds(time_of(first_inside), time))
-                    return std::min(count, first_inside);
-                return exceeds(time_of(first_above), time) ? std::min(count, first_above) : count;
-            }};
 }
 
 double max_shutter_count(int binning) {
