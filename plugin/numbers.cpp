@@ -1,5 +1,7 @@
 #include "plugin/numbers.h"
 
+#include "module/core/numbers.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -40,11 +42,8 @@ std::int32_t Truncate(double Value) {
 }
 
 std::int32_t WholeMilliseconds(double Seconds) {
-    // A nanosecond: above the rounding error of any time that fits the result, and below any camera's step.
-    constexpr double Tolerance = 1e-6;
-    const double Milliseconds = Seconds * 1000;
-    const double Nearest = std::round(Milliseconds);
-    return Truncate(std::abs(Milliseconds - Nearest) < Tolerance ? Nearest : Milliseconds);
+    // The module decides by the same rule which of its counts a time ends on, so both agree on it.
+    return Truncate(svpcdig::whole_part(Seconds * 1000));
 }
 
 std::optional<std::int32_t> ParseInteger(std::string_view Text) {

@@ -143,7 +143,8 @@ TEST_F(PluginDriver, ExposureTravelsInWholeMilliseconds) {
     EXPECT_EQ(Camera().Exposure, 2147483.648);
 
     const std::pair<double, int> Readings[] = {
-        {1.001, 1001}, {0.0129, 12}, {0.0129999, 12}, {1e300, TLimits::max()}, {std::nan(""), 0}};
+        {1.001, 1001},      {18.776999999999965, 18777}, {0.0129, 12},     {0.0129999, 12},
+        {0.0129999999, 12}, {1e300, TLimits::max()},     {std::nan(""), 0}};
     for (const auto& [Seconds, Milliseconds] : Readings) {
         Camera().Exposure = Seconds;
         EXPECT_EQ(Driver.GetExposureTime(), Milliseconds) << Seconds;
