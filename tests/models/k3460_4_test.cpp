@@ -33,6 +33,22 @@ TEST(K3460_4, ExposureIsWholeFramesAndTheLastRowsOfOneMore) {
     EXPECT_NEAR(rig.exposure(), 0.0100906, 1e-9);
 }
 
+TEST(K3460_4, ATimeThatEndsOnARowTakesThatRowAndNoMore) {
+    rig rig{k3460_4};
+    // 102 rows of 74.1 us, as the shutter counts them from the second last row up, and one frame of
+    // 35.8107 ms and 479 rows: the rows reach the time, so no row more is needed. A time above it by
+    // 1e-12 of itself needs one. Each reads back with the last row of 76.9 us in place of the first.
+    expect_exposures(rig,
+                     {{0.0075582, "AET 1; SHT 102", 0.0075610},
+                      {0.0075582 * (1 + 1e-12), "AET 1; SHT 103", 0.0076351},
+                      {0.0713046, "AET 2; SHT 479", 0.0713074}},
+                     0x10);
+    // At binning 2 the rows alternate between 1.2 us and 74.1 us: 1000 frames of 18.3147 ms, then 29
+    // rows of each.
+    rig.set_binning(2);
+    expect_exposures(rig, {{18.3168837, "AET 1001; SHT 58", 18.3169594}}, 0x10);
+}
+
 TEST(K3460_4, SlowReadoutCostsTimeOnlyInsideTheWindow) {
     rig rig{k3460_4, {.values = {{"SSP", "S"}}}};
     expect_exposures(rig, {{0, "AET 1; SHT 0", 0.9881307}, {0.5, "AET 1; SHT 243", 0.4981371}}, 0x10);
