@@ -89,7 +89,8 @@ std::optional<double> k3460_4_time_of(k3460_4_exposure exposure, const k3460_4_r
     constexpr int lead_rows = 2; // in and out
     if (!is_plausible(mode) || exposure.shutter_rows < 0 || exposure.shutter_rows > mode.rows + lead_rows)
         return std::nullopt;
-    const double frames = exposure.frames;
+    // A camera left with fewer than one frame reads as one, the fewest that a set sends.
+    const double frames = std::max(exposure.frames, 1);
     const tenths frame = k3460_4_frame_time(mode);
     if (exposure.shutter_rows == 0)
         return seconds(frames * frame);

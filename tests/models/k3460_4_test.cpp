@@ -49,6 +49,27 @@ TEST(K3460_4, ATimeThatEndsOnARowTakesThatRowAndNoMore) {
     expect_exposures(rig, {{18.3168837, "AET 1001; SHT 58", 18.3169594}}, 0x10);
 }
 
+// A camera left with fewer than one frame, by another program or a block, reads as one: the fewest that a
+// set sends.
+TEST(K3460_4, AStateOfNoFramesReadsAsOneFrame) {
+    struct state {
+        int frames, rows;
+        double read_back; // one frame of 35.8107 ms, or rows of 76.9 us and 74.1 us
+    };
+    for (const auto& [frames, rows, read_back] :
+         std::vector<state>{{0, 0, 0.0358107}, {0, 5, 0.0003733}, {-2, 1, 0.0000769}, {-1, 0, 0.0358107}}) {
+        SCOPED_TRACE(testing::Message() << "AET " << frames << ", SHT " << rows);
+        const auto aet = std::to_string(frames);
+        const auto sht = std::to_string(rows);
+        EXPECT_NEAR(rig(k3460_4, {.values = {{"AET", aet}, {"SHT", sht}}}).exposure(), read_back, 1e-9);
+
+        rig rig{k3460_4};
+        EXPECT_THAT(rig.set_block(raw_block(own_block, 116).put(20, 0x2, frames).put(24, 0x4, rows)),
+                    succeeds());
+        EXPECT_NEAR(rig.exposure(), read_back, 1e-9);
+    }
+}
+
 TEST(K3460_4, SlowReadoutCostsTimeOnlyInsideTheWindow) {
     rig rig{k3460_4, {.values = {{"SSP", "S"}}}};
     expect_exposures(rig, {{0, "AET 1; SHT 0", 0.9881307}, {0.5, "AET 1; SHT 243", 0.4981371}}, 0x10);
