@@ -141,6 +141,20 @@ TEST(K3460_4, BlockFields) {
     EXPECT_EQ(rig.set_block(raw_block(own_block, 116).put(44, 0x80, 'N')), reported(0));
 }
 
+// The camera is never asked for its scan mode, so none is known until one is set.
+TEST(K3460_4, TheScanModeIsNoneUntilAWindowIsSet) {
+    rig rig{k3460_4, {.start = stage::initialised}};
+    EXPECT_THAT(rig.open().sent, testing::StartsWith("SMD N; ?AMD;"));
+    raw_block asked = raw_block(own_block, 116).put(44, 0x80, 0);
+    EXPECT_EQ(rig.get_block(asked), reported(0x80));
+    EXPECT_EQ(asked.int_at(44), 0);
+
+    EXPECT_EQ(rig.set_block(raw_block(own_block, 116).put(44, 0x80, 'N')), reported(0));
+    EXPECT_EQ(rig.set_block(raw_block(own_block, 116).put(44, 0x80, 0)), reported(0x80));
+    EXPECT_EQ(rig.binning(), 1);
+    EXPECT_THAT(rig.snap({640, 480}), succeeds());
+}
+
 TEST(K3460_4, BlockWindowAndLiveReadings) {
     rig rig{k3460_4};
     const auto window = window_block({64, 96, 320, 200, 2});
