@@ -99,7 +99,9 @@ private:
 
     bool read_camera_state() override {
         using namespace cmd;
-        commands.set(SMD, 'N');
+        // The whole sensor, whatever the camera was left with; the camera is never asked for its scan mode,
+        // so what is known of it stays as it was: none until a binning or a block sets a window.
+        commands.send(SMD, 'N');
         if (!commands.query_all(
                 {AMD, AET_FRAMES, SHT, ACN, FCN, SSP, SAG, CEC, CEG, CEO, CAI_H, CAI_V, CAI_I, CAI_S}))
             return false;

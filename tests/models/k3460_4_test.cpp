@@ -33,6 +33,43 @@ TEST(K3460_4, ExposureIsWholeFramesAndTheLastRowsOfOneMore) {
     EXPECT_NEAR(rig.exposure(), 0.0100906, 1e-9);
 }
 
+TEST(K3460_4, ATimeThatEndsOnARowTakesThatRowAndNoMore) {
+    rig rig{k3460_4};
+    // 102 rows of 74.1 us, as the shutter counts them from the second last row up, and one frame of
+    // 35.8107 ms and 479 rows: the rows reach the time, so no row more is needed. A time above it by
+    // 1e-12 of itself needs one. Each reads back with the last row of 76.9 us in place of the first.
+    expect_exposures(rig,
+                     {{0.0075582, "AET 1; SHT 102", 0.0075610},
+                      {0.0075582 * (1 + 1e-12), "AET 1; SHT 103", 0.0076351},
+                      {0.0713046, "AET 2; SHT 479", 0.0713074}},
+                     0x10);
+    // At binning 2 the rows alternate between 1.2 us and 74.1 us: 1000 frames of 18.3147 ms, then 29
+    // rows of each.
+    rig.set_binning(2);
+    expect_exposures(rig, {{18.3168837, "AET 1001; SHT 58", 18.3169594}}, 0x10);
+}
+
+// A camera left with fewer than one frame, by another program or a block, reads as one: the fewest that a
+// set sends.
+TEST(K3460_4, AStateOfNoFramesReadsAsOneFrame) {
+    struct state {
+        int frames, rows;
+        double read_back; // one frame of 35.8107 ms, or rows of 76.9 us and 74.1 us
+    };
+    for (const auto& [frames, rows, read_back] :
+         std::vector<state>{{0, 0, 0.0358107}, {0, 5, 0.0003733}, {-2, 1, 0.0000769}, {-1, 0, 0.0358107}}) {
+        SCOPED_TRACE(testing::Message() << "AET " << frames << ", SHT " << rows);
+        const auto aet = std::to_string(frames);
+        const auto sht = std::to_string(rows);
+        EXPECT_NEAR(rig(k3460_4, {.values = {{"AET", aet}, {"SHT", sht}}}).exposure(), read_back, 1e-9);
+
+        rig rig{k3460_4};
+        EXPECT_THAT(rig.set_block(raw_block(own_block, 116).put(20, 0x2, frames).put(24, 0x4, rows)),
+                    succeeds());
+        EXPECT_NEAR(rig.exposure(), read_back, 1e-9);
+    }
+}
+
 TEST(K3460_4, SlowReadoutCostsTimeOnlyInsideTheWindow) {
     rig rig{k3460_4, {.values = {{"SSP", "S"}}}};
     expect_exposures(rig, {{0, "AET 1; SHT 0", 0.9881307}, {0.5, "AET 1; SHT 243", 0.4981371}}, 0x10);
@@ -102,6 +139,20 @@ TEST(K3460_4, BlockFields) {
     rig rig{k3460_4};
     expect_fields(rig, own_block, 116, fields);
     EXPECT_EQ(rig.set_block(raw_block(own_block, 116).put(44, 0x80, 'N')), reported(0));
+}
+
+// The camera is never asked for its scan mode, so none is known until one is set.
+TEST(K3460_4, TheScanModeIsNoneUntilAWindowIsSet) {
+    rig rig{k3460_4, {.start = stage::initialised}};
+    EXPECT_THAT(rig.open().sent, testing::StartsWith("SMD N; ?AMD;"));
+    raw_block asked = raw_block(own_block, 116).put(44, 0x80, 0);
+    EXPECT_EQ(rig.get_block(asked), reported(0x80));
+    EXPECT_EQ(asked.int_at(44), 0);
+
+    EXPECT_EQ(rig.set_block(raw_block(own_block, 116).put(44, 0x80, 'N')), reported(0));
+    EXPECT_EQ(rig.set_block(raw_block(own_block, 116).put(44, 0x80, 0)), reported(0x80));
+    EXPECT_EQ(rig.binning(), 1);
+    EXPECT_THAT(rig.snap({640, 480}), succeeds());
 }
 
 TEST(K3460_4, BlockWindowAndLiveReadings) {
