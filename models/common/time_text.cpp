@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 namespace svpcdig {
 
@@ -40,13 +41,15 @@ std::optional<clock_time> split(whole_units time, double per_millisecond) {
         return std::nullopt;
     const auto units = static_cast<std::int64_t>(count);
     const auto per_unit = static_cast<std::int64_t>(per_millisecond);
-    const auto total = to_int(static_cast<double>(units / per_unit));
-    if (!total)
+    const std::int64_t milliseconds = units / per_unit;
+    using limits = std::numeric_limits<int>;
+    if (milliseconds < limits::min() || milliseconds > limits::max())
         return std::nullopt;
+    const auto total = static_cast<int>(milliseconds);
     const std::int64_t fraction = units % per_unit; // below a millisecond
     const auto group = [&](std::int64_t size) { return static_cast<int>(fraction * size / per_unit % 1000); };
-    return clock_time{*total / 60000, *total / 1000 % 60, *total % 1000,
-                      group(1000),    group(1000000),     fraction != 0 || !time.is_whole};
+    return clock_time{total / 60000, total / 1000 % 60, total % 1000,
+                      group(1000),   group(1000000),    fraction != 0 || !time.is_whole};
 }
 
 std::optional<clock_time> cut(double seconds, double units_per_second) {
