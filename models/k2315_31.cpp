@@ -2,6 +2,7 @@
 
 #include "models/common/features.h"
 #include "models/families.h"
+#include "module/core/numbers.h"
 #include "platform/clock.h"
 
 #include <sivo/models/k2315_31.h>
@@ -255,8 +256,8 @@ bool camera_k2315_31::setexposuretime(double seconds) {
     }
 
     // A time beyond the camera's range is simply not taken: the caller gets no error code for it, even when
-    // its frame count would not fit a number.
-    if (limits_exposure_ && seconds > now.exposure_max)
+    // its frame count would not fit a number. A rounding error beyond it is the longest time still.
+    if (limits_exposure_ && exceeds(seconds, now.exposure_max))
         return false;
     const auto frames = count_for(now.frames, seconds);
     if (!frames)
@@ -328,7 +329,8 @@ private:
         }
         if (commands[cmd::AMD] != 'N')
             return true; // the trigger signal sets the time
-        const bool is_short = seconds < own.frames.time_of(1);
+        // The frame time itself, give or take a rounding error, is one frame.
+        const bool is_short = exceeds(own.frames.time_of(1), seconds);
         const auto count = count_for(is_short ? own.shutter : own.frames, seconds);
         return count && commands.set(cmd::NMD, is_short ? 'S' : 'F') &&
                commands.set(is_short ? cmd::SHT : cmd::FBL, *count);

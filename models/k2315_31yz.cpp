@@ -62,7 +62,8 @@ public:
         const int acquire = commands[cmd::AMD];
         if ((acquire != 'N' && acquire != 'E') || !commands.set_if_changed(regime(), timed))
             return false;
-        const bool is_in_gap = getbinning() == 1 && seconds > gap_start && seconds < gap_end;
+        // Either end of the band, give or take a rounding error, can be realised.
+        const bool is_in_gap = getbinning() == 1 && exceeds(seconds, gap_start) && exceeds(gap_end, seconds);
         return commands.set(cmd::AET, is_in_gap ? gap_end : seconds);
     }
 
@@ -71,8 +72,8 @@ public:
             return camera_k2315_31::getexposuretime();
         const bool is_external = commands[cmd::AMD] == 'E';
         const double asked = commands.real(cmd::AET);
-        if (!is_external && getbinning() == 1 && asked > gap_start && asked <= gap_end)
-            return asked <= gap_rounds_up_from ? gap_start : gap_end;
+        if (!is_external && getbinning() == 1 && exceeds(asked, gap_start) && !exceeds(asked, gap_end))
+            return exceeds(asked, gap_rounds_up_from) ? gap_end : gap_start;
         const count_scale lines = is_external ? timing().external : timing().shutter;
         return lines.time_of(lines.count_for(asked));
     }

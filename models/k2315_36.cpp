@@ -233,7 +233,8 @@ public:
     bool setexposuretime(double seconds) override {
         if (!send_exposure_text(seconds))
             return false;
-        const double microseconds = whole_part(seconds * microseconds_per_second);
+        // The time that the camera is told, whole microseconds as its text has them.
+        const double microseconds = cut_to_units(seconds, microseconds_per_second).count;
         const double fraction = std::fmod(microseconds, microseconds_per_second);
         realise((microseconds - fraction) / microseconds_per_second + fraction / microseconds_per_second);
         return true;

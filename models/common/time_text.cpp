@@ -6,33 +6,54 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 namespace svpcdig {
+
+whole_units cut_to_units(double seconds, double units_per_second) {
+    for (double unit = 1; unit <= units_per_second; unit *= milliseconds_per_second)
+        if (is_whole(seconds * unit))
+            return {std::round(seconds * unit) * (units_per_second / unit), true};
+    return {std::trunc(seconds * units_per_second), false};
+}
+
 namespace {
 
 using text = std::optional<std::string>;
 
+// Every field of a time text comes from one whole count of its finest unit, so that no two of them can
+// disagree about where a time that is a rounding error off a whole value lies.
 struct clock_time {
     int minutes, seconds, milliseconds;
+    int microseconds = 0, nanoseconds = 0;
+    bool has_fraction = false; // of a millisecond, however small
 
     std::string seconds_text() const { return std::to_string(seconds) + '.' + zero_padded(milliseconds, 3); }
     std::string full_text() const { return std::to_string(minutes) + ':' + seconds_text(); }
 };
 
-std::optional<clock_time> split(double milliseconds) {
-    const auto total = to_int(milliseconds);
-    if (!total)
+// `count` is whole, in units of which `per_millisecond` make a millisecond.
+std::optional<clock_time> split(whole_units time, double per_millisecond) {
+    const double count = time.count;
+    // 2 to the 53rd: beyond it doubles skip whole numbers, and no count can be taken apart.
+    constexpr double largest_exact = 9007199254740992.0;
+    if (!(std::abs(count) <= largest_exact))
         return std::nullopt;
-    return clock_time{*total / 60000, *total / 1000 % 60, *total % 1000};
+    const auto units = static_cast<std::int64_t>(count);
+    const auto per_unit = static_cast<std::int64_t>(per_millisecond);
+    const std::int64_t milliseconds = units / per_unit;
+    using limits = std::numeric_limits<int>;
+    if (milliseconds < limits::min() || milliseconds > limits::max())
+        return std::nullopt;
+    const auto total = static_cast<int>(milliseconds);
+    const std::int64_t fraction = units % per_unit; // below a millisecond
+    const auto group = [&](std::int64_t size) { return static_cast<int>(fraction * size / per_unit % 1000); };
+    return clock_time{total / 60000, total / 1000 % 60, total % 1000,
+                      group(1000),   group(1000000),    fraction != 0 || !time.is_whole};
 }
 
-std::optional<clock_time> cut(double seconds) {
-    return split(whole_part(seconds * milliseconds_per_second));
-}
-
-// The three digits of a time that count microseconds, or nanoseconds.
-int digit_group(double seconds, double units_per_second) {
-    return static_cast<int>(std::fmod(whole_part(seconds * units_per_second), 1000));
+std::optional<clock_time> cut(double seconds, double units_per_second) {
+    return split(cut_to_units(seconds, units_per_second), units_per_second / milliseconds_per_second);
 }
 
 text full_text(const std::optional<clock_time>& time) {
@@ -40,33 +61,31 @@ text full_text(const std::optional<clock_time>& time) {
 }
 
 text rounded_milliseconds_text(double seconds) {
-    return full_text(split(nearest_whole(seconds * milliseconds_per_second)));
+    return full_text(split({nearest_whole(seconds * milliseconds_per_second), true}, 1));
 }
 
 text cut_milliseconds_text(double seconds) {
-    return full_text(cut(seconds));
+    return full_text(cut(seconds, milliseconds_per_second));
 }
 
 text cut_microseconds_text(double seconds) {
-    const auto time = cut(seconds);
+    const auto time = cut(seconds, microseconds_per_second);
     if (!time)
         return std::nullopt;
-    const int microseconds = digit_group(seconds, microseconds_per_second);
-    return time->full_text() + (microseconds != 0 ? zero_padded(microseconds, 3) : "");
+    return time->full_text() + (time->microseconds != 0 ? zero_padded(time->microseconds, 3) : "");
 }
 
 text unit_suffixed_text(double seconds) {
-    const auto time = cut(seconds);
+    const auto time = cut(seconds, nanoseconds_per_second);
     if (!time)
         return std::nullopt;
 
     using part = std::pair<int, const char*>;
-    const bool has_fraction = !is_whole(seconds * milliseconds_per_second);
     const part parts[] = {{time->minutes, "M"},
                           {time->seconds, "S"},
                           {time->milliseconds, "MS"},
-                          {has_fraction ? digit_group(seconds, microseconds_per_second) : 0, "US"},
-                          {has_fraction ? digit_group(seconds, nanoseconds_per_second) : 0, "NS"}};
+                          {time->microseconds, "US"},
+                          {time->nanoseconds, "NS"}};
     const auto is_used = [](const part& each) { return each.first != 0; };
     if (std::count_if(std::begin(parts), std::end(parts), is_used) == 1) {
         const auto [count, unit] = *std::find_if(std::begin(parts), std::end(parts), is_used);
@@ -86,12 +105,10 @@ constinit const time_notation cut_microseconds{cut_microseconds_text};
 constinit const time_notation unit_suffixed{unit_suffixed_text};
 
 text channel_time_text(double seconds) {
-    const auto time = seconds >= 0 ? cut(seconds) : std::nullopt;
+    const auto time = seconds >= 0 ? cut(seconds, microseconds_per_second) : std::nullopt;
     if (!time || time->minutes > std::numeric_limits<std::int16_t>::max())
         return std::nullopt;
-    if (is_whole(seconds * milliseconds_per_second))
-        return time->full_text();
-    return time->full_text() + zero_padded(digit_group(seconds, microseconds_per_second), 3);
+    return time->full_text() + (time->has_fraction ? zero_padded(time->microseconds, 3) : "");
 }
 
 } // namespace svpcdig

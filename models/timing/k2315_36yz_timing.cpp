@@ -32,9 +32,10 @@ struct exposure_values {
     double tolerance;
 };
 
+// A value within rounding error of the request reaches it, so that a time read back and set again stays.
 double climb(double base, double step, double request, double tolerance) {
     double rung = std::trunc((request - base) / step);
-    while (rung * step + base + tolerance < request)
+    while (exceeds(request, rung * step + base + tolerance))
         ++rung;
     return rung * step + base;
 }
@@ -116,17 +117,18 @@ std::optional<exposure_values> subarray_values(const k2315_36yz_readout& mode) {
 
 double quantize_exposure_time(double request, const k2315_36yz_readout& mode) {
     const auto values = mode.scan_mode == 'A' ? subarray_values(mode) : full_frame_values(mode);
-    if (!values || !(request <= longest_exposure))
+    if (!values || std::isnan(request) || exceeds(request, longest_exposure))
         return 0;
-    if (request <= values->minimum)
+    // A request on a bound, give or take a rounding error, belongs below it.
+    if (!exceeds(request, values->minimum))
         return values->minimum;
     for (const ladder& range : values->ladders)
-        if (request <= range.limit)
+        if (!exceeds(request, range.limit))
             return climb(range.base, range.step, request, values->tolerance);
 
     const auto& timer = values->timer;
-    return request > timer.base ? climb(timer.base, timer.step, request, values->tolerance)
-                                : timer.least_count * timer.step + timer.base;
+    return exceeds(request, timer.base) ? climb(timer.base, timer.step, request, values->tolerance)
+                                        : timer.least_count * timer.step + timer.base;
 }
 
 } // namespace svpcdig

@@ -2,6 +2,8 @@
 #include "standins/board/control.h"
 #include "tests/support/rig/checks.h"
 
+#include <cmath>
+
 namespace support {
 namespace {
 
@@ -170,6 +172,9 @@ TEST(K2315_31, ExposureBeyondTheRangeLeavesNoCode) {
         for (const double seconds : {1e300, std::numeric_limits<double>::infinity()})
             EXPECT_EQ(rig.set_exposure(seconds), failed(0)) << seconds;
     }
+    // A rounding error beyond the longest time is still that time: 90 frames of 111.2 ms reach 10 s.
+    rig rig{"K2315-31"};
+    expect_exposures(rig, {{std::nextafter(10.0, 11.0), "NMD F; FBL 90", 10.008}});
 }
 
 TEST(K2315_31, RefusedExposureKeepsWhatTheCameraAccepted) {
@@ -255,6 +260,7 @@ TEST(K2315_31Qtm, ExposureRoundsToTheNearestCount) {
           {0.05, "NMD S; SHT 446", 0.050041268},
           {0, "NMD S; SHT 1", 142.528e-6},
           {0.1184, "NMD S; SHT 1056", 0.118441788},
+          {std::nextafter(0.1184202735508319, 0.0), "NMD F; FBL 1", 0.1184202736}, // the frame time
           {1.319914e-3, "NMD S; SHT 12", 1.37598e-3}, // halfway from 11 to 12 goes up
           {0.5, "NMD F; FBL 4", 0.4736810942},
           {1e300, "NMD F; FBL 90", 10.6578246196}}},

@@ -1,6 +1,8 @@
 // The large-format K2315-31, which takes its exposure as a time.
 #include "tests/support/rig/checks.h"
 
+#include <cmath>
+
 namespace support {
 namespace {
 
@@ -43,6 +45,10 @@ TEST(K2315_31Yz, UnbinnedExposureAvoidsTheBandItCannotRealise) {
                            {0.4, "AET 0.588260", 0.58826},
                            {1, "AET 1.000000", 1.0000638}});
     EXPECT_EQ(rig.set_exposure(0.2939078), done("AET 0.293908"));
+    // Either end of the band a rounding error into it is that end: 1327 lines of 221.4 us after 110 us
+    // reach the time exactly, so it reads back as the whole frame of 1328 lines.
+    expect_exposures(rig, {{std::nextafter(0.2939078, 1.0), "AET 0.293908", 0.5880384},
+                           {std::nextafter(0.58826, 1.0), "AET 0.588260", 0.58826}});
     rig.refuse("AET");
     EXPECT_EQ(rig.set_exposure(2), failed(refused, "AET 2.000000"));
     EXPECT_LT(rig.exposure(), 1);

@@ -95,6 +95,56 @@ TEST(K2315_36Yz, ExposureIsSentInMicrosecondsAndFollowsTheReadout) {
     EXPECT_NEAR(rig.exposure(), 0.0034985, 1e-9); // 236.5 us and 233 dumps of 14 us
 }
 
+// The times that a double lands a hair below or above of an exposure value, or of a whole millisecond, are
+// that value: what is read back, set again, stays.
+TEST(K2315_36Yz, ATimeOnAnExposureValueIsThatValue) {
+    struct exposure_row {
+        int scan_mode; // 1 slow, 2 high speed
+        double request;
+        std::string sent;
+        double read_back;
+        std::string sent_again; // when the time read back is set
+    };
+    // The slow readout grows by 20 us from 8.54998 s, the fast one by 20 us from 0.58352 s.
+    const exposure_row rows[] = {
+        {1, 8.55, "AET 0:8.550", 8.55, "AET 0:8.550"},
+        {1, 8.549981, "AET 0:8.549981", 8.55, "AET 0:8.550"},
+        {1, 12.659361, "AET 0:12.659361", 12.65938, "AET 0:12.659380"},
+        {1, 9.43799, "AET 0:9.437990", 9.438, "AET 0:9.438"},
+        // 0.001 s added up 18,777 times, and 0.003 s less a rounding error: whole milliseconds all through.
+        {2, 18.776999999999965, "AET 0:18.777", 18.777, "AET 0:18.777"},
+        // 12 steps of 221.4 us from 0.4439 ms are the first value from 3 ms on.
+        {2, 0.002999999999999995, "AET 0:0.003", 0.0031007, "AET 0:0.003100"},
+    };
+    for (const auto& [scan_mode, request, sent, read_back, sent_again] : rows) {
+        SCOPED_TRACE(testing::Message() << request << " in scan mode " << scan_mode);
+        rig rig{yz};
+        ASSERT_THAT(rig.set_scan_mode(scan_mode), succeeds());
+        EXPECT_EQ(rig.set_exposure(request), done(sent));
+        EXPECT_NEAR(rig.exposure(), read_back, 1e-9);
+        EXPECT_EQ(rig.set_exposure(rig.exposure()), done(sent_again));
+        EXPECT_NEAR(rig.exposure(), read_back, 1e-9);
+    }
+}
+
+// A time that the camera holds or is given whole, by a block or at open, is not cut to microseconds first.
+TEST(K2315_36Yz, AWholeTimeOnAnExposureValueIsThatValue) {
+    // At high speed: 3 steps of 221.4 us from 0.4439 ms; 2 steps of 14 us from 291.5849 ms; 450 steps of
+    // 221.4 us. Half a nanosecond above a value is the next one.
+    const exposure_case block_times[] = {{0.0011081, "AET 0:0.001", 0.0011081},
+                                         {0.2916129, "AET 0:0.292", 0.2916129},
+                                         {0.0011081005, "AET 0:0.001", 0.0013295}};
+    for (const auto& [seconds, sent, read_back] : block_times) {
+        SCOPED_TRACE(seconds);
+        rig rig{yz};
+        EXPECT_EQ(rig.set_block(block().put(24, 0x4, seconds)), reported(0x4, sent, 0x10));
+        EXPECT_NEAR(rig.exposure(), read_back, 1e-9);
+    }
+
+    rig opened{yz, {.values = {{"AET", "0:0.1000739"}}}};
+    EXPECT_NEAR(opened.exposure(), 0.1000739, 1e-9);
+}
+
 TEST(K2315_36Yz, SubArrayTimerStartsOnWholeTensOfMicroseconds) {
     // 210 rows: 210 x (110.7 - 7) us + 19.643 ms is exactly 41.42 ms, where the timer's values begin.
     rig rig{yz, {.values = {{"SMD", "A"}, {"SPX", "2"}, {"SSP", "H"}, {"SVO", "0"}, {"SVW", "210"}}}};

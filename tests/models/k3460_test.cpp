@@ -11,9 +11,21 @@ constexpr std::uint32_t family_block = 0xC00181E5;
 
 TEST(K3460, ExposureIsWrittenInItsOneUnitOrAsAClockTime) {
     const std::pair<double, std::string> texts[] = {
-        {120, "2M"},       {5, "5S"},         {0.25, "250MS"},   {0.00005, "50US"},
-        {250e-9, "250NS"}, {65.5, "1:5.500"}, {1.5, "1.500"},    {0, "0.000"},
-        {1.001, "1.001"},  {0.043, "43MS"},   {0.0015, "0.001"}, {7200, "120M"},
+        {120, "2M"},
+        {5, "5S"},
+        {0.25, "250MS"},
+        {0.00005, "50US"},
+        {250e-9, "250NS"},
+        {65.5, "1:5.500"},
+        {1.5, "1.500"},
+        {0, "0.000"},
+        {1.001, "1.001"},
+        {0.043, "43MS"},
+        {0.0015, "0.001"},
+        // A rounding error below 1 us and below 3 ms.
+        {9.999999999999983e-07, "1US"},
+        {0.002999999999999995, "3MS"},
+        {7200, "120M"},
     };
     rig rig{k3460};
     for (const auto& [seconds, text] : texts)

@@ -260,7 +260,9 @@ TEST(K5561, FirmwareWithoutRangesAlwaysGetsTimes) {
     rig rig{"K5561-05"};
     expect_exposures(rig, {{0.01, "NMD S; NMD T; AET 0:0.010/A", 0.010055375},
                            {1.001, "NMD S; NMD T; AET 0:1.001/A", 1.0010055},
-                           {0.0100005, "NMD S; NMD T; AET 0:0.010000/A", 0.010055375}});
+                           {0.0100005, "NMD S; NMD T; AET 0:0.010000/A", 0.010055375},
+                           // A rounding error below 3 ms is 3 ms, and 29 lines.
+                           {0.002999999999999995, "NMD S; NMD T; AET 0:0.003/A", 0.003053875}});
 }
 
 TEST(K5561, EdgeTriggerSurvivesALongExposure) {
