@@ -133,6 +133,12 @@ TEST(Open, ACameraLeftWithAnEmptyWindowOpensAndAnAreaPutsItRight) {
          subarray(0, 0, 2000, 1312),
          "SVW 2624",
          {2000, 1312}},
+        {"K2315-36YZ",
+         {{"SMD", "A"}, {"SVW", "0"}},
+         {0, 0, 2000, 0},
+         subarray(0, 0, 2000, 1312),
+         "SVW 2624",
+         {2000, 1312}},
         // Binning 1 in its sub-array mode, where an area lies in the upper 512 rows.
         {"K5138-12",
          {{"SMD", "A"}, {"SVW", "0"}},
@@ -166,6 +172,13 @@ TEST(Open, ACameraLeftWithAnEmptyWindowOpensAndAnAreaPutsItRight) {
         const outcome fixed = rig.set_block(each.fix);
         EXPECT_TRUE(fixed.ok);
         EXPECT_EQ(fixed.sent, each.fix_sent);
+        // The camera's exposure survived the empty window as it stands with this one from the start.
+        {
+            const double kept = rig.exposure();
+            ASSERT_THAT(rig.close(), succeeds());
+            ASSERT_THAT(rig.open(), succeeds());
+            EXPECT_DOUBLE_EQ(rig.exposure(), kept);
+        }
         EXPECT_TRUE(rig.set_exposure(0.01).ok);
         EXPECT_THAT(rig.snap({each.frame[0], each.frame[1]}), succeeds());
     }
