@@ -231,6 +231,8 @@ public:
     }
 
     bool setexposuretime(double seconds) override {
+        if (!has_image())
+            return invalid_parameter(); // the time that the camera makes of it follows the window
         if (!send_exposure_text(seconds))
             return false;
         // The time that the camera is told, whole microseconds as its text has them.
@@ -245,7 +247,10 @@ private:
         return commands.send_command_real(cmd::AET.name, seconds, cut_microseconds);
     }
 
+    // An empty window has no such time, and the camera's own waits for a proper window.
     void realise(double seconds) {
+        if (!has_image())
+            return;
         commands.assume(cmd::AET, quantize_exposure_time(seconds, {.scan_mode = commands[cmd::SMD],
                                                                    .binning = commands[cmd::SPX],
                                                                    .speed = commands[cmd::SSP],

@@ -15,6 +15,19 @@ bool is_extent(int value) {
     return value >= 1 && value <= max_extent;
 }
 
+// Whether a camera could mean these numbers. Other software may leave a window that holds no whole binned
+// pixel, and setting an area puts it right.
+bool is_sensible(frame_geometry window) {
+    window.width = std::max(window.width, window.hbin);
+    window.height = std::max(window.height, window.vbin);
+    return window.is_plausible();
+}
+
+// The binned pixels that a sensible size holds whole, in sensor pixels.
+int whole_pixels(int size, int bin) {
+    return std::max(size, 0) / bin * bin;
+}
+
 // Whether `area` lies inside `window` and holds at least one of its binned pixels.
 bool contains(const frame_geometry& window, const area_record& area) {
     return window.is_plausible() && area.width >= window.hbin && area.height >= window.vbin &&
@@ -32,10 +45,13 @@ void serial_camera::connect(thread_error_table& errors, grabber& board, commport
     report_errors_to(&errors);
 }
 
+// An empty window does not fail the open, since only an open camera can be given a proper one; a sensor or a
+// binning that no camera has does.
 bool serial_camera::open() {
     if (!read_camera_state())
         return false;
-    if (!get_framearea().is_plausible())
+    const image_size_record sensor = image_size(1, 1);
+    if (!is_sensible(get_framearea()) || !is_extent(sensor.width) || !is_extent(sensor.height))
         return set_error(SIVO_ERR_READ_CAMERA_FAILED);
     prepare_open();
     note(apply::model_settings | apply::pixel_format | apply::frame_geometry);
@@ -123,12 +139,16 @@ bool serial_camera::precapture() {
 }
 
 bool serial_camera::allocframe(int count) {
+    if (!has_image())
+        return set_error(SIVO_ERR_NO_MEMORY);
     return settle_frames(board().alloc_frames(count));
 }
 
 bool serial_camera::attachbuffer(std::span<void* const> buffers) {
     if (camera_state() == SIVO_STATUS_UNSTABLE)
         return set_error(SIVO_ERR_NOT_STABLE);
+    if (!has_image())
+        return set_error(SIVO_ERR_NO_MEMORY);
     return settle_frames(board().attach_buffers(buffers));
 }
 
@@ -154,7 +174,7 @@ bool serial_camera::releasebuffer() {
 }
 
 bool serial_camera::capture(capture_mode mode) {
-    if (board().get_frame_count() < 1)
+    if (board().get_frame_count() < 1 || !has_image())
         return set_error(SIVO_ERR_NOT_READY);
     if (!prepare_capture(mode))
         return false;
@@ -194,9 +214,19 @@ bool serial_camera::area_inquiry(area_inquiry_record& inquiry) const {
 
 std::optional<area_record> serial_camera::get_area() const {
     const frame_geometry window = get_framearea();
-    if (!window.is_plausible())
+    if (window.is_plausible())
+        return board().get_frame_area(window);
+    if (!is_sensible(window))
         return std::nullopt;
-    return board().get_frame_area(window);
+    // An empty window holds no pixel, yet it gives its binning to a caller's area that lacks one.
+    return area_record{.flags = SIVO_AREA_ALL,
+                       .kind = window.kind,
+                       .hoffset = window.hoffset,
+                       .voffset = window.voffset,
+                       .width = whole_pixels(window.width, window.hbin),
+                       .height = whole_pixels(window.height, window.vbin),
+                       .hbin = window.hbin,
+                       .vbin = window.vbin};
 }
 
 image_size_record serial_camera::image_size_for_area(const area_record& area) const {

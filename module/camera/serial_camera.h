@@ -59,6 +59,9 @@ protected:
 
     // The window that the camera reads out, going by the remembered settings.
     virtual frame_geometry get_framearea() const = 0;
+    // Whether that window holds a whole binned pixel. Until an area or a block fills a window that other
+    // software left empty, there is nothing to allocate, capture or time.
+    bool has_image() const { return get_framearea().is_plausible(); }
     // Brings that window as near to `window` as the model can. False if the camera refused a command.
     virtual bool set_framearea(const frame_geometry& /*window*/) { return true; }
     virtual image_size_record image_size(int hbin, int vbin) const = 0;

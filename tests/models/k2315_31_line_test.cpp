@@ -112,7 +112,6 @@ TEST(K2315_31Line, OpeningSurvivesOnlyTheRefusalsThatDoNotMatter) {
 TEST(K2315_31Line, NonsenseFromTheCameraFailsTheOpen) {
     const std::pair<const char*, standin::camera_values> cases[] = {
         {"K2315-31-12QT", {{"SMD", "S"}, {"SPX", "0"}}},
-        {"K2315-31-12WX", {{"SMD", "A"}, {"SVW", "-8"}}},
         {"K2315-31-12YZ", {{"%AET", "20.0"}}},
         {"K2315-31-12YZ", {{"SMD", "A"}, {"SVO", "2147483647"}, {"SVW", "2147483647"}}},
         {"K5138-12", {{"SMD", "A"}, {"SVW", "2000000000"}}},

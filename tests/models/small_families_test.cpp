@@ -138,13 +138,11 @@ TEST(SmallFamilies, TheSensorHasTheSizeThatTheCameraGives) {
 TEST(SmallFamilies, NonsenseFromTheCameraFailsTheOpen) {
     const std::pair<const char*, standin::camera_values> cases[] = {
         {"K7083-41", {{"SMD", "S"}, {"SPX", "0"}}},
-        {"K3460-10", {{"SMD", "X"}}},
         {"K3460-10", {{"SMD", "B"}, {"SVB", "0"}}},
         {"K3460-10", {{"SMD", "A"}, {"SHA", "QL"}, {"CAI H", "-2147483648"}}},
         {"K3460-41", {{"CAI V", "2147483647"}}},
         {"K6204-81", {{"CAI H", "0"}}},
         {"K7083-91", {{"SPX", "-1"}}},
-        {"K6204-71", {{"SMD", "A"}, {"SVW", "0"}}},
     };
     for (const auto& [model, values] : cases)
         EXPECT_FALSE(rig(model, {.values = values, .start = stage::initialised}).open().ok) << model;

@@ -6,6 +6,15 @@ namespace {
 
 constexpr auto open_failed = 0x80001001;
 
+// A sub-array block, in binned pixels.
+raw_block subarray(int hpos, int vpos, int hsize, int vsize) {
+    return raw_block(0xC00001E2, 32)
+        .put(16, 0x1, hpos)
+        .put(20, 0x2, vpos)
+        .put(24, 0x4, hsize)
+        .put(28, 0x8, vsize);
+}
+
 TEST(Open, AFailedOpenUndoesWhatItStarted) {
     rig rig{plain_camera, {.start = stage::initialised}};
     for (const auto fault : {board::fault::creation, board::fault::memory_lock, board::fault::camera_port}) {
@@ -65,6 +74,114 @@ TEST(Open, ACameraFoundOnTheSoftwareTriggerGetsTheBoardsTrigger) {
     EXPECT_EQ(call(rig, sivo_wait, &events, 100, nullptr), failed(0x80000106));
     EXPECT_EQ(call(rig, sivo_extended, 0x400, nullptr, 0), done());
     EXPECT_TRUE(next_event(rig));
+}
+
+// Other software may leave a camera with a window that holds no whole binned pixel. It must still open, so
+// that a caller can set a proper window; until then nothing can be allocated, captured or timed.
+TEST(Open, ACameraLeftWithAnEmptyWindowOpensAndAnAreaPutsItRight) {
+    constexpr std::uint32_t wx_block = 0xC00181E2, k6652_block = 0xC00181E7, k6204_7_block = 0xC00281E3;
+    const struct {
+        const char* model;
+        standin::camera_values values;
+        std::array<int, 4> empty; // the sub-array it reports, in binned pixels
+        raw_block fix;            // a sub-array or the model's block
+        std::string fix_sent;
+        std::array<int, 2> frame;
+    } cases[] = {
+        // Binning 8, and seven rows: not one binned row.
+        {"K2315-31-12WX",
+         {{"SMD", "A"}, {"SPX", "8"}, {"SVO", "0"}, {"SVW", "7"}},
+         {0, 0, 168, 0},
+         subarray(0, 0, 168, 128),
+         "SVW 1024",
+         {168, 128}},
+        {"K2315-31-12WX",
+         {{"SMD", "A"}, {"SPX", "2"}, {"SVW", "-8"}},
+         {0, 0, 672, 0},
+         raw_block(wx_block, 36).put(28, 0x10000, 64),
+         "SVW 64",
+         {672, 32}},
+        {"K6204-71",
+         {{"SMD", "A"}, {"SVW", "0"}},
+         {0, 0, 640, 0},
+         subarray(0, 0, 640, 480),
+         "SVW 480",
+         {640, 480}},
+        {"K6204-71",
+         {{"SMD", "A"}, {"SVW", "-8"}},
+         {0, 0, 640, 0},
+         raw_block(k6204_7_block, 80).put(52, 0x200, 0).put(56, 0x400, 240),
+         "SVW 8; SVO 0; SVW 240",
+         {640, 240}},
+        // Binning 2 is the camera's own at power-on.
+        {"K6652-01",
+         {{"SMD", "A"}, {"SVW", "0"}},
+         {0, 0, 672, 0},
+         subarray(0, 0, 672, 512),
+         "SVW 1024",
+         {672, 512}},
+        {"K6652-01",
+         {{"SMD", "A"}, {"SHW", "-16"}},
+         {0, 0, 0, 512},
+         raw_block(k6652_block, 36).put(20, 0x2, 1344),
+         "SHW 1344",
+         {672, 512}},
+        // Other cameras with a window of their own, which the same rule lets open.
+        {"K2315-31-12YZ",
+         {{"SMD", "A"}, {"SVW", "0"}},
+         {0, 0, 2000, 0},
+         subarray(0, 0, 2000, 1312),
+         "SVW 2624",
+         {2000, 1312}},
+        {"K2315-36YZ",
+         {{"SMD", "A"}, {"SVW", "0"}},
+         {0, 0, 2000, 0},
+         subarray(0, 0, 2000, 1312),
+         "SVW 2624",
+         {2000, 1312}},
+        // Binning 1 in its sub-array mode, where an area lies in the upper 512 rows.
+        {"K5138-12",
+         {{"SMD", "A"}, {"SVW", "0"}},
+         {0, 0, 1280, 0},
+         subarray(0, 0, 1280, 512),
+         "SVW 512",
+         {1280, 512}},
+        // A scan mode that the driver does not know gives no window, and the whole sensor ends it.
+        {"K3460-10", {{"SMD", "X"}}, {0, 0, 0, 0}, subarray(0, 0, 1024, 1024), "SMD N", {1024, 1024}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.model + (" with " + each.fix_sent));
+        // The grabber had a proper window before, which must not be taken for the empty one.
+        rig rig{each.model};
+        ASSERT_THAT(rig.close(), succeeds());
+        for (const auto& [name, value] : each.values)
+            rig.camera().set_value(name, value);
+        ASSERT_THAT(rig.open(), succeeds());
+        EXPECT_EQ(rig.subarray(), each.empty);
+
+        EXPECT_EQ(call(rig, sivo_allocframe, 1), failed(SIVO_ERR_NO_MEMORY));
+        EXPECT_EQ(call(rig, sivo_capture), failed(SIVO_ERR_NOT_READY));
+        EXPECT_EQ(rig.set_exposure(0.01), failed(invalid));
+        ASSERT_EQ(call(rig, sivo_freeframe), done()); // a stable camera may be given buffers
+        std::vector<std::uint16_t> memory(640 * 480);
+        void* table[1] = {memory.data()};
+        EXPECT_EQ(call(rig, sivo_attachbuffer, table, static_cast<int>(sizeof table)),
+                  failed(SIVO_ERR_NO_MEMORY));
+        EXPECT_EQ(board::current_status().registered_buffers, 0);
+
+        const outcome fixed = rig.set_block(each.fix);
+        EXPECT_TRUE(fixed.ok);
+        EXPECT_EQ(fixed.sent, each.fix_sent);
+        // The camera's exposure survived the empty window as it stands with this one from the start.
+        {
+            const double kept = rig.exposure();
+            ASSERT_THAT(rig.close(), succeeds());
+            ASSERT_THAT(rig.open(), succeeds());
+            EXPECT_DOUBLE_EQ(rig.exposure(), kept);
+        }
+        EXPECT_TRUE(rig.set_exposure(0.01).ok);
+        EXPECT_THAT(rig.snap({each.frame[0], each.frame[1]}), succeeds());
+    }
 }
 
 TEST(Strings, ComeFromTheBoardOrTheCameraWithoutOpening) {
