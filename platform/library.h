@@ -41,6 +41,8 @@ void* own_module_handle();
 std::string own_file_name();
 // The path up to and including its last separator.
 std::string own_folder();
+// From now on until the process ends the library stays loaded, whatever its host frees.
+void keep_own_library_loaded();
 // The FileVersion text of the version record's first translation. Linux files have no such record.
 std::optional<std::string> own_file_version();
 // A text of the string table, which Linux files lack too.

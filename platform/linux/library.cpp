@@ -54,6 +54,10 @@ void* own_module_handle() {
     return map;
 }
 
+void keep_own_library_loaded() {
+    dlopen(static_cast<const link_map*>(own_module_handle())->l_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
 std::string own_file_name() {
     const std::string_view name = static_cast<const link_map*>(own_module_handle())->l_name;
     std::error_code ignored;

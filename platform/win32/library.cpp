@@ -53,6 +53,12 @@ void* own_module_handle() {
     return own;
 }
 
+void keep_own_library_loaded() {
+    HMODULE own = nullptr;
+    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
+                       static_cast<const char*>(own_module_handle()), &own);
+}
+
 std::string own_file_name() {
     std::string path(MAX_PATH, '\0');
     const DWORD length =

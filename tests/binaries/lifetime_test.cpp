@@ -71,7 +71,7 @@ TEST_F(Lifetime, ACallbackMayRemoveItselfWhileTheCameraIsBeingOpened) {
     EXPECT_EQ(watcher.removals, 1);
 }
 
-TEST_F(Lifetime, FreeingTheLibraryUnloadsItOnlyOnceTheCameraIsClosed) {
+TEST_F(Lifetime, AFreedLibraryStaysLoadedWithItsCamera) {
     ASSERT_NO_FATAL_FAILURE(start_streaming("svpcdig"));
     api.unload();
     ASSERT_TRUE(api.load("svpcdig"));
@@ -80,7 +80,8 @@ TEST_F(Lifetime, FreeingTheLibraryUnloadsItOnlyOnceTheCameraIsClosed) {
     EXPECT_EQ(LOADED(sivo_close)(camera), 1);
     api.unload();
     ASSERT_TRUE(api.load("svpcdig"));
-    EXPECT_EQ(LOADED(sivo_open)(&camera, 0, nullptr), 0) << "a fresh module knows no camera before sivo_init";
+    EXPECT_EQ(LOADED(sivo_open)(&camera, 0, nullptr), 1) << "the camera that sivo_init found is still known";
+    EXPECT_EQ(LOADED(sivo_close)(camera), 1);
 }
 
 } // namespace
