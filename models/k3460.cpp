@@ -131,7 +131,8 @@ public:
     }
 
     bool setexposuretime(double seconds) override {
-        if (!check_exposure(seconds) || (is_timed() && !commands.set(cmd::AET, seconds)))
+        // The camera takes a time, which no window changes.
+        if (!check_time(seconds) || (is_timed() && !commands.set(cmd::AET, seconds)))
             return false;
         note(update::exposure);
         return true;

@@ -128,9 +128,13 @@ protected:
 
     // The exposure as a feature, with the limits of the moment.
     void install_exposure(const std::function<feature_attr_record()>& attributes);
-    // False, with its code stored, for a time that is negative or not a number, and for any time while the
-    // window is empty: the line and frame times of a window camera follow the window.
-    bool check_exposure(double seconds) const { return (seconds >= 0 && has_image()) || invalid_parameter(); }
+    // False, with its code stored, for a time that is negative or not a number.
+    bool check_time(double seconds) const { return seconds >= 0 || invalid_parameter(); }
+    // The same, and false for any time while the window is empty, for a camera whose line and frame times
+    // follow the window.
+    bool check_exposure(double seconds) const {
+        return check_time(seconds) && (has_image() || invalid_parameter());
+    }
     // The count for a time, if the readout has a scale and the count fits the command.
     std::optional<int> count_for(const count_scale& scale, double seconds) const;
 

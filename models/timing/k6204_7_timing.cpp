@@ -1,5 +1,7 @@
 #include "models/timing/k6204_7_timing.h"
 
+#include <algorithm>
+
 namespace svpcdig {
 namespace {
 
@@ -35,9 +37,11 @@ const speed_timing& timing_at(int speed) {
 regime_timing k6204_7_timing(const readout& mode, int speed) {
     const speed_timing& sheet = timing_at(speed);
     const std::size_t column = by_binning<std::size_t>(mode.binning, {{2, 1}, {4, 2}, {8, 3}}).value_or(0);
-    const double frame_time = mode.is_subarray() ? mode.window.height * sheet.time_per_window_row[column] +
-                                                       sheet.window_overhead[column]
-                                                 : sheet.frame_time[mode.scan_mode == 'S' ? column : 0];
+    // A window that other software left without rows reads none, and its frame is the overhead alone.
+    const int rows = std::max(mode.window.height, 0);
+    const double frame_time = mode.is_subarray()
+                                  ? rows * sheet.time_per_window_row[column] + sheet.window_overhead[column]
+                                  : sheet.frame_time[mode.scan_mode == 'S' ? column : 0];
 
     regime_timing timing{.exposure_min = frame_time,
                          .exposure_max = sheet.max_aet_count * frame_time,

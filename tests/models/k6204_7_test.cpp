@@ -69,6 +69,11 @@ TEST(K6204_7, AWindowOfNoHeightFitsNoExposure) {
     ASSERT_EQ(rig.set_block(raw_block(own_block, 80).put(24, 0x4, 'A').put(56, 0x400, -200)).reported,
               0x404U);
     EXPECT_EQ(rig.set_exposure(0.1), failed(invalid));
+    // Fewer than no rows are no rows: a frame is the window's overhead alone, 6.280833 ms at high speed.
+    const auto range = rig.inquire(SIVO_FEATURE_EXPOSURE);
+    ASSERT_TRUE(range);
+    EXPECT_FLOAT_EQ(range->min, 0.006280833F);
+    EXPECT_FLOAT_EQ(range->max, 30 * 0.006280833F);
 }
 
 TEST(K6204_7, Triggers) {

@@ -87,6 +87,7 @@ TEST(Open, ACameraLeftWithAnEmptyWindowOpensAndAnAreaPutsItRight) {
         raw_block fix;            // a sub-array or the model's block
         std::string fix_sent;
         std::array<int, 2> frame;
+        const char* exposure_sent = nullptr; // for a camera that takes a time whatever its window
     } cases[] = {
         // Binning 8, and seven rows: not one binned row.
         {"K2315-31-12WX",
@@ -108,7 +109,7 @@ TEST(Open, ACameraLeftWithAnEmptyWindowOpensAndAnAreaPutsItRight) {
          "SVW 480",
          {640, 480}},
         {"K6204-71",
-         {{"SMD", "A"}, {"SVW", "-8"}},
+         {{"SMD", "A"}, {"SVW", "-480"}},
          {0, 0, 640, 0},
          raw_block(k6204_7_block, 80).put(52, 0x200, 0).put(56, 0x400, 240),
          "SVW 8; SVO 0; SVW 240",
@@ -147,7 +148,13 @@ TEST(Open, ACameraLeftWithAnEmptyWindowOpensAndAnAreaPutsItRight) {
          "SVW 512",
          {1280, 512}},
         // A scan mode that the driver does not know gives no window, and the whole sensor ends it.
-        {"K3460-10", {{"SMD", "X"}}, {0, 0, 0, 0}, subarray(0, 0, 1024, 1024), "SMD N", {1024, 1024}},
+        {"K3460-10",
+         {{"SMD", "X"}},
+         {0, 0, 0, 0},
+         subarray(0, 0, 1024, 1024),
+         "SMD N",
+         {1024, 1024},
+         "AET 10MS"},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.model + (" with " + each.fix_sent));
@@ -158,10 +165,12 @@ TEST(Open, ACameraLeftWithAnEmptyWindowOpensAndAnAreaPutsItRight) {
             rig.camera().set_value(name, value);
         ASSERT_THAT(rig.open(), succeeds());
         EXPECT_EQ(rig.subarray(), each.empty);
+        EXPECT_GE(rig.exposure(), 0); // a window of fewer than no rows has no rows, not a negative time
 
         EXPECT_EQ(call(rig, sivo_allocframe, 1), failed(SIVO_ERR_NO_MEMORY));
         EXPECT_EQ(call(rig, sivo_capture), failed(SIVO_ERR_NOT_READY));
-        EXPECT_EQ(rig.set_exposure(0.01), failed(invalid));
+        EXPECT_EQ(rig.set_exposure(0.01),
+                  each.exposure_sent ? done(each.exposure_sent, SIVO_UPDATE_EXPOSURE) : failed(invalid));
         ASSERT_EQ(call(rig, sivo_freeframe), done()); // a stable camera may be given buffers
         std::vector<std::uint16_t> memory(640 * 480);
         void* table[1] = {memory.data()};
