@@ -7,6 +7,7 @@
 #include "models/timing/k2315_36yz_timing.h"
 #include "models/timing/units.h"
 #include "module/core/depth_code.h"
+#include "module/core/numbers.h"
 #include "platform/clock.h"
 
 #include <sivo/models/k2315_36.h>

@@ -43,7 +43,7 @@ std::int32_t Truncate(double Value) {
 
 std::int32_t WholeMilliseconds(double Seconds) {
     // The module decides by the same rule which of its counts a time ends on, so both agree on it.
-    return Truncate(svpcdig::whole_part(Seconds * 1000));
+    return Truncate(svpcdig::cut_to_units(Seconds, 1000).count);
 }
 
 std::optional<std::int32_t> ParseInteger(std::string_view Text) {

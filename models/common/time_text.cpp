@@ -10,13 +10,6 @@
 
 namespace svpcdig {
 
-whole_units cut_to_units(double seconds, double units_per_second) {
-    for (double unit = 1; unit <= units_per_second; unit *= milliseconds_per_second)
-        if (is_whole(seconds * unit))
-            return {std::round(seconds * unit) * (units_per_second / unit), true};
-    return {std::trunc(seconds * units_per_second), false};
-}
-
 namespace {
 
 using text = std::optional<std::string>;

@@ -10,16 +10,6 @@ extern const time_notation cut_milliseconds;     // 0.0016 s is "0:0.001"
 extern const time_notation cut_microseconds;     // 0.0016 s is "0:0.001600", and 0.25 s "0:0.250"
 extern const time_notation unit_suffixed;        // "2M", "5S", "250MS", "50US", or else "1:5.500"
 
-// A time as a whole count of a unit (milliseconds, microseconds or nanoseconds), a real fraction of it cut.
-// Each product of the time with a unit rounds on its own, so a time within rounding error of whole seconds
-// or milliseconds is that, and is taken so in every finer unit too, even where the finer product happens to
-// fall just outside its rounding error.
-struct whole_units {
-    double count;
-    bool is_whole; // no fraction was cut
-};
-whole_units cut_to_units(double seconds, double units_per_second);
-
 // Like cut_microseconds, but any fraction of a millisecond brings the last three digits, even "000".
 std::optional<std::string> channel_time_text(double seconds);
 

@@ -64,6 +64,30 @@ inline double nearest_whole(double units) {
     return whole_part(units + 0.5);
 }
 
+// A time as a whole count of a unit (milliseconds, microseconds or nanoseconds), a real fraction of it cut.
+// Each product of the time with a unit rounds on its own, so a time within rounding error of whole seconds,
+// milliseconds, microseconds or nanoseconds is that, and is taken so in every unit, even where another
+// product happens to fall just outside its rounding error. So every camera, whatever unit it is told, and
+// the plug-in, which counts milliseconds, agree on where such a time ends.
+struct whole_units {
+    double count;
+    bool is_whole; // no fraction was cut
+};
+inline whole_units cut_to_units(double seconds, double units_per_second) {
+    constexpr double finest = 1e9; // nanoseconds, the finest unit that a camera is told
+    for (double unit = 1; unit <= finest; unit *= 1000) {
+        if (!is_whole(seconds * unit))
+            continue;
+        const double whole = std::round(seconds * unit);
+        if (unit <= units_per_second)
+            return {whole * (units_per_second / unit), true};
+        const double per_count = unit / units_per_second;
+        const double count = std::trunc(whole / per_count);
+        return {count, count * per_count == whole};
+    }
+    return {std::trunc(seconds * units_per_second), false};
+}
+
 // Whether `value` is above 0 by more than the rounding error of numbers of `size`: what is left of a time
 // after taking off exactly as much as it holds is no time.
 inline bool is_above_zero(double value, double size) {

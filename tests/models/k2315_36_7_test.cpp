@@ -66,7 +66,12 @@ TEST(K2315_36_7, ExposureIsCutToMillisecondsAndNotReadBack) {
     rig rig{cooled};
     expect_exposure_range(rig, 0.02, 7200, 0.001, 0.02);
     expect_exposures(
-        rig, {{0.0019, "AET 0:0.001", 0.0019}, {1.001, "AET 0:1.001", 1.001}, {61.5, "AET 1:1.500", 61.5}},
+        rig,
+        {{0.0019, "AET 0:0.001", 0.0019},
+         // 1 s less a rounding error, which the cameras told microseconds or nanoseconds take as 1 s too.
+         {0.9999999999999982, "AET 0:1.000", 1},
+         {1.001, "AET 0:1.001", 1.001},
+         {61.5, "AET 1:1.500", 61.5}},
         0x10);
     rig.camera().inject({.kind = standin::fault_kind::drop});
     EXPECT_EQ(rig.set_exposure(2), failed(unanswered, "AET 0:2.000"));

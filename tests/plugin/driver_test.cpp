@@ -142,9 +142,17 @@ TEST_F(PluginDriver, ExposureTravelsInWholeMilliseconds) {
     Driver.SetExposureTime(TLimits::min());
     EXPECT_EQ(Camera().Exposure, 2147483.648);
 
-    const std::pair<double, int> Readings[] = {
-        {1.001, 1001},      {18.776999999999965, 18777}, {0.0129, 12},     {0.0129999, 12},
-        {0.0129999999, 12}, {1e300, TLimits::max()},     {std::nan(""), 0}};
+    // 45 s and 1 s less 1.7e-15 and 1.8e-15 of themselves: rounding errors that the module sends as whole
+    // seconds, even where one product of the time with a unit falls a hair outside them.
+    const std::pair<double, int> Readings[] = {{1.001, 1001},
+                                               {18.776999999999965, 18777},
+                                               {44.99999999999992, 45000},
+                                               {0.9999999999999982, 1000},
+                                               {0.0129, 12},
+                                               {0.0129999, 12},
+                                               {0.0129999999, 12},
+                                               {1e300, TLimits::max()},
+                                               {std::nan(""), 0}};
     for (const auto& [Seconds, Milliseconds] : Readings) {
         Camera().Exposure = Seconds;
         EXPECT_EQ(Driver.GetExposureTime(), Milliseconds) << Seconds;
