@@ -16,6 +16,9 @@ if(WIN32)
     add_test(NAME stop_wine COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} --stop)
     set_tests_properties(start_wine PROPERTIES FIXTURES_SETUP wine)
     set_tests_properties(stop_wine PROPERTIES FIXTURES_CLEANUP wine)
+    # A Wine session of its own, whose server and display it ends as a crash would.
+    add_test(NAME wine_session_test COMMAND ${PROJECT_SOURCE_DIR}/scripts/lib/wine_session_test
+        ${CMAKE_CROSSCOMPILING_EMULATOR} ${CMAKE_BINARY_DIR}/wine_session_test)
 
     # The simulated camera is a Linux program, so it needs a build of its own with this machine's compiler.
     include(ExternalProject)
