@@ -165,6 +165,11 @@ TEST(Open, ACameraLeftWithAnEmptyWindowOpensAndAnAreaPutsItRight) {
             rig.camera().set_value(name, value);
         ASSERT_THAT(rig.open(), succeeds());
         EXPECT_EQ(rig.subarray(), each.empty);
+        // A frame of the window that the camera has, not of the one it had before.
+        EXPECT_EQ(rig.data_size(), (std::array{each.empty[2], each.empty[3]}));
+        int frame_bytes = -1;
+        ASSERT_EQ(sivo_getdataframebytes(rig.handle(), &frame_bytes), 1);
+        EXPECT_EQ(frame_bytes, 0);
         EXPECT_GE(rig.exposure(), 0); // a window of fewer than no rows has no rows, not a negative time
 
         EXPECT_EQ(call(rig, sivo_allocframe, 1), failed(SIVO_ERR_NO_MEMORY));
