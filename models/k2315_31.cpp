@@ -237,11 +237,13 @@ int camera_k2315_31::external_trigger_mode(int letter) const {
 // ---- Exposure ----
 
 bool camera_k2315_31::setexposuretime(double seconds) {
-    if (!check_exposure(seconds))
+    // The external trigger's lines last alike whatever the window; the camera's own timing follows it.
+    const bool is_external = commands[cmd::AMD] == 'E';
+    if (!(is_external ? check_time(seconds) : check_exposure(seconds)))
         return false;
     const regime_timing now = timing();
 
-    if (commands[cmd::AMD] == 'E') {
+    if (is_external) {
         const auto lines = count_for(now.external, seconds);
         if (!lines || !commands.set_if_changed(cmd::EST, *lines))
             return false;

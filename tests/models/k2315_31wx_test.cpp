@@ -140,6 +140,16 @@ TEST(K2315_31Wx, SubArrayExposureWithinAJumpOfTimeTakesTheCountAfterIt) {
     }
 }
 
+TEST(K2315_31Wx, AnEmptyWindowRefusesOnlyTheExposuresThatFollowIt) {
+    // Binning 8 and seven rows: not one binned row.
+    rig rig{wx, {.values = {{"SMD", "A"}, {"SPX", "8"}, {"SVO", "0"}, {"SVW", "7"}, {"AMD", "N"}}}};
+    EXPECT_EQ(rig.set_exposure(0.01), failed(invalid));
+    // The external lines are 138.75 us + (n - 1) x 113.38 us at every binning: 87 lines end at 9889.43 us.
+    ASSERT_TRUE(rig.set_trigger(SIVO_TRIGGER_EDGE).ok);
+    EXPECT_EQ(rig.set_exposure(0.01).sent, "EST 88");
+    EXPECT_DOUBLE_EQ(rig.exposure(), 0.01000281);
+}
+
 TEST(K2315_31Wx, LightMode) {
     for (const auto* model : {wx, w07}) {
         SCOPED_TRACE(model);
