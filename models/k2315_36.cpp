@@ -232,9 +232,8 @@ public:
     }
 
     bool setexposuretime(double seconds) override {
-        if (!has_image())
-            return invalid_parameter(); // the time that the camera makes of it follows the window
-        if (!send_exposure_text(seconds))
+        // The time that the camera makes of it follows the window.
+        if (!check_exposure(seconds) || !send_exposure_text(seconds))
             return false;
         // The time that the camera is told, whole microseconds as its text has them.
         const double microseconds = cut_to_units(seconds, microseconds_per_second).count;

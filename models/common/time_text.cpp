@@ -9,7 +9,6 @@
 #include <limits>
 
 namespace svpcdig {
-
 namespace {
 
 using text = std::optional<std::string>;

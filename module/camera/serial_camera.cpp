@@ -15,19 +15,6 @@ bool is_extent(int value) {
     return value >= 1 && value <= max_extent;
 }
 
-// Whether a camera could mean these numbers. Other software may leave a window that holds no whole binned
-// pixel, and setting an area puts it right.
-bool is_sensible(frame_geometry window) {
-    window.width = std::max(window.width, window.hbin);
-    window.height = std::max(window.height, window.vbin);
-    return window.is_plausible();
-}
-
-// The binned pixels that a sensible size holds whole, in sensor pixels.
-int whole_pixels(int size, int bin) {
-    return std::max(size, 0) / bin * bin;
-}
-
 // Whether `area` lies inside `window` and holds at least one of its binned pixels.
 bool contains(const frame_geometry& window, const area_record& area) {
     return window.is_plausible() && area.width >= window.hbin && area.height >= window.vbin &&
@@ -51,7 +38,7 @@ bool serial_camera::open() {
     if (!read_camera_state())
         return false;
     const image_size_record sensor = image_size(1, 1);
-    if (!is_sensible(get_framearea()) || !is_extent(sensor.width) || !is_extent(sensor.height))
+    if (!get_framearea().is_sensible() || !is_extent(sensor.width) || !is_extent(sensor.height))
         return set_error(SIVO_ERR_READ_CAMERA_FAILED);
     prepare_open();
     note(apply::model_settings | apply::pixel_format | apply::frame_geometry);
@@ -216,15 +203,15 @@ std::optional<area_record> serial_camera::get_area() const {
     const frame_geometry window = get_framearea();
     if (window.is_plausible())
         return board().get_frame_area(window);
-    if (!is_sensible(window))
+    if (!window.is_sensible())
         return std::nullopt;
     // An empty window holds no pixel, yet it gives its binning to a caller's area that lacks one.
     return area_record{.flags = SIVO_AREA_ALL,
                        .kind = window.kind,
                        .hoffset = window.hoffset,
                        .voffset = window.voffset,
-                       .width = whole_pixels(window.width, window.hbin),
-                       .height = whole_pixels(window.height, window.vbin),
+                       .width = whole_bins(window.width, window.hbin) * window.hbin,
+                       .height = whole_bins(window.height, window.vbin) * window.vbin,
                        .hbin = window.hbin,
                        .vbin = window.vbin};
 }

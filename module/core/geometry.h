@@ -3,10 +3,18 @@
 
 #include <sivo/extended.h>
 
+#include <algorithm>
+
 namespace svpcdig {
 
 // No sensor comes near this. It keeps products of sizes and binnings far from overflow.
 constexpr int max_extent = 32768;
+
+// The binned pixels that `size` sensor pixels hold whole: none for a size too small for one, or one that no
+// sensor has.
+constexpr int whole_bins(int size, int bin) {
+    return size >= bin && size <= max_extent ? size / bin : 0;
+}
 
 // The window that the camera delivers.
 struct frame_geometry {
@@ -24,6 +32,15 @@ struct frame_geometry {
             return offset >= 0 && offset <= max_extent && bin >= 1 && size >= bin && size <= max_extent;
         };
         return plausible(hoffset, width, hbin) && plausible(voffset, height, vbin);
+    }
+
+    // Numbers that a camera could mean, though they may hold no whole binned pixel: other software may
+    // leave a window empty, and setting an area puts it right.
+    bool is_sensible() const {
+        frame_geometry lifted = *this;
+        lifted.width = std::max(width, hbin);
+        lifted.height = std::max(height, vbin);
+        return lifted.is_plausible();
     }
 };
 

@@ -52,13 +52,10 @@ bool grabber::set_frame_geometry(const frame_geometry& window) {
         image_.window_refused = true;
         // A window too small for one binned pixel gives an empty frame, which a caller sizing its buffers
         // must see in place of the last one; numbers that no camera means leave the last frame as it was.
-        const auto whole = [](int size, int bin) {
-            return size >= bin && size <= max_extent ? size / bin : 0;
-        };
         if (window.hbin >= 1 && window.vbin >= 1)
             image_.layout = {.format = image_.layout.format,
-                             .width = whole(window.width, window.hbin),
-                             .height = whole(window.height, window.vbin)};
+                             .width = whole_bins(window.width, window.hbin),
+                             .height = whole_bins(window.height, window.vbin)};
         return false;
     }
     set_subarray({.flags = SIVO_AREA_ALL,
